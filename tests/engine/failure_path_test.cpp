@@ -1,0 +1,208 @@
+// The failure path end to end: a child program fails, and we read what it
+// printed, the dump it wrote and the arguments our fake reporter received.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "child_process.h"
+
+namespace {
+
+const char kFakeReporter[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$0\" \"$@\" > reporter_args.tmp\n"
+    "mv reporter_args.tmp reporter_args.txt\n";
+
+class FailurePath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
+    WriteFile(dir_ + "/reporter", kFakeReporter, true);
+  }
+  void TearDown() override {
+    if (!dump_.empty()) unlink(dump_.c_str());
+    RemoveTree(dir_);
+  }
+
+  ChildResult Run(std::vector<std::string> args, const std::string& program = FAILURE_PROG) {
+    args.insert(args.begin(), program);
+    ChildResult r = RunChild(args, dir_);
+    std::smatch m;
+    if (std::regex_search(r.output, m, std::regex("Wrote debug dump to (\\S+)"))) dump_ = m[1];
+    return r;
+  }
+
+  std::vector<std::string> ReporterArgs() {
+    if (!WaitForFile(dir_ + "/reporter_args.txt", 5000)) return {};
+    return SplitLines(ReadFile(dir_ + "/reporter_args.txt"));
+  }
+
+  std::string dir_;
+  std::string dump_;
+};
+
+std::string ExeSize(const std::string& path) {
+  struct stat st;
+  stat(path.c_str(), &st);
+  return std::to_string(static_cast<int>(st.st_size));
+}
+
+bool Contains(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
+
+TEST_F(FailurePath, FailedCheckWritesDumpAndStartsReporter) {
+  ChildResult r = Run({"check"});
+  EXPECT_EQ(r.signal, SIGKILL) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Error at tests/engine/failure_prog.cpp:")) << r.output;
+  EXPECT_TRUE(Contains(r.output, " - 1 + 1 == 3\n")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "End of stack\n")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Stacktracing (inlined)\n")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "crash1\n")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "crash2")) << r.output;
+  ASSERT_FALSE(dump_.empty()) << r.output;
+  EXPECT_TRUE(std::regex_match(dump_, std::regex("/tmp/pellin-[A-Za-z0-9]{6}")));
+
+  std::vector<std::string> args = ReporterArgs();
+  ASSERT_EQ(args.size(), 7u) << r.output;
+  EXPECT_EQ(args[0], "reporter");
+  EXPECT_EQ(args[1], "pellin");
+  EXPECT_EQ(args[2], dump_);
+  EXPECT_EQ(args[3], "pellin-1.1-linux");
+  EXPECT_EQ(args[4], "tests/engine/failure_prog.cpp");
+  EXPECT_GT(std::stoi(args[5]), 0);
+  EXPECT_EQ(args[6], ExeSize(FAILURE_PROG));
+
+  // The dump holds the run's log lines, one newline each, ending with the
+  // failure's own lines; the dump line itself comes after it was written.
+  std::string dump = ReadFile(dump_);
+  EXPECT_TRUE(Contains(dump, "failing as check\n")) << dump;
+  EXPECT_TRUE(Contains(dump, " - 1 + 1 == 3\n")) << dump;
+  EXPECT_FALSE(Contains(dump, "\n\n")) << dump;
+  EXPECT_FALSE(Contains(dump, "Wrote debug dump")) << dump;
+  std::vector<std::string> lines = SplitLines(dump);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(Contains(lines.back(), "]")) << lines.back();  // the empty line after the trace
+}
+
+TEST_F(FailurePath, RawTraceHoldsAtMostNineteenAddresses) {
+  ChildResult r = Run({"deep"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  std::smatch m;
+  std::regex address("\\]   ([0-9a-f]{8,16})\\n");
+  int count = 0;
+  for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), address);
+       it != std::sregex_iterator(); ++it)
+    count++;
+  EXPECT_EQ(count, 19) << r.output;
+}
+
+TEST_F(FailurePath, ShallowTraceStopsInsideTheStack) {
+  ChildResult r = Run({"check"});
+  std::regex address("\\]   ([0-9a-f]{8,16})\\n");
+  auto begin = std::sregex_iterator(r.output.begin(), r.output.end(), address);
+  int count = std::distance(begin, std::sregex_iterator());
+  EXPECT_GE(count, 3) << r.output;
+  EXPECT_LT(count, 19) << r.output;
+}
+
+TEST_F(FailurePath, Addr2lineResolvesFunctionNamesAndPlaces) {
+  ChildResult r = Run({"--addr2line", "deep"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_TRUE(Contains(r.output, "Recurse(int)")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "failure_prog.cpp:")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "Couldn't call")) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/addr2linetmp.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/cppfilttmp.txt"));
+}
+
+TEST_F(FailurePath, ExecutablePathWithBlanksReachesAddr2lineWhole) {
+  std::string copy = dir_ + "/my game; rm -rf x";
+  std::filesystem::copy_file(FAILURE_PROG, copy);
+  chmod(copy.c_str(), 0755);
+  ChildResult r = Run({"--addr2line", "deep"}, copy);
+  EXPECT_TRUE(Contains(r.output, "Recurse(int)")) << r.output;
+}
+
+TEST_F(FailurePath, SegfaultReportsWithoutNativeTrace) {
+  ChildResult r = Run({"segv"});
+  EXPECT_EQ(r.signal, SIGKILL) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Error at torvy/os.cpp:")) << r.output;
+  EXPECT_TRUE(Contains(r.output, " - 0\n")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "End of stack\n")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "Stacktracing")) << r.output;
+  EXPECT_EQ(ReporterArgs().size(), 7u) << r.output;
+}
+
+TEST_F(FailurePath, StackOverflowStillReachesTheReporter) {
+  ChildResult r = Run({"overflow"});
+  EXPECT_EQ(r.signal, SIGKILL) << r.output;
+  EXPECT_EQ(ReporterArgs().size(), 7u) << r.output;
+}
+
+TEST_F(FailurePath, FailureInsideStringPrintfStillReports) {
+  ChildResult r = Run({"in-stringprintf"});
+  EXPECT_EQ(r.signal, SIGKILL) << r.output;
+  EXPECT_FALSE(Contains(r.output, "Error in crash handling")) << r.output;
+  EXPECT_EQ(ReporterArgs().size(), 7u) << r.output;
+}
+
+TEST_F(FailurePath, FrameworkFatalErrorGoesThroughTheEngine) {
+  ChildResult r = Run({"fatal"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_TRUE(Contains(r.output, "FATAL EXPLOSION OF FAILURE: something broke")) << r.output;
+  EXPECT_EQ(ReporterArgs().size(), 7u);
+
+  ChildResult a = Run({"assert"});
+  EXPECT_TRUE(Contains(a.output, "FATAL EXPLOSION OF FAILURE: Assertion failed on line #"))
+      << a.output;
+  EXPECT_TRUE(Contains(a.output, "of file tests/engine/failure_prog.cpp:\n\nmode == \"never\"."))
+      << a.output;
+}
+
+TEST_F(FailurePath, NoReportFlagSkipsDumpAndReporter) {
+  ChildResult r = Run({"--noreport", "check"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_TRUE(Contains(r.output, "End of stack\n"));
+  EXPECT_FALSE(Contains(r.output, "Wrote debug dump")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "PARAMETERS")) << r.output;
+}
+
+TEST_F(FailurePath, FailureBeforeFlagParserWritesNoDump) {
+  ChildResult r = Run({"early"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_TRUE(Contains(r.output, " - argc == 99\n")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Stacktracing (inlined)\n")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "Wrote debug dump")) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/reporter_args.txt"));
+}
+
+TEST_F(FailurePath, FailureInsideFailurePathEndsAbruptly) {
+  std::string copy = dir_ + "/doomed";
+  std::filesystem::copy_file(FAILURE_PROG, copy);
+  chmod(copy.c_str(), 0755);
+  ChildResult r = Run({"no-exe"}, copy);
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_TRUE(Contains(r.output, "Couldn't stat file")) << r.output;
+  EXPECT_TRUE(Contains(r.output,
+                       "Error in crash handling somewhere, terminating extremely abruptly"))
+      << r.output;
+  EXPECT_FALSE(Contains(r.output, "PARAMETERS")) << r.output;
+  if (!dump_.empty()) unlink(dump_.c_str());
+  // The dump is written before the size is taken; remove whatever it left.
+}
+
+TEST_F(FailurePath, MissingReporterLogsExecvFailure) {
+  unlink((dir_ + "/reporter").c_str());
+  ChildResult r = Run({"check"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  EXPECT_TRUE(Contains(r.output, "trying to execv\n")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "execv failed :(\n")) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// A tiny engine program for the failure-path tests: it hooks the engine's log
+// and fatal handlers like the host does, runs the start-up functions, then
+// fails in the way its first remaining argument names.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "args.h"
+#include "core.h"
+#include "debug.h"
+#include "os.h"
+#include "util.h"
+
+DECLARE_bool(report);
+DEFINE_string(testname, "none", "A string flag for the tests");
+DEFINE_int(testcount, 7, "An int flag for the tests");
+DEFINE_float(testscale, 1.5, "A float flag for the tests");
+
+namespace {
+
+__attribute__((noinline)) void Recurse(int depth) {
+  if (depth == 0) CHECK(depth == 1);
+  if (depth > 0) Recurse(depth - 1);
+  asm volatile("");  // keep the call from becoming a jump
+}
+
+__attribute__((noinline)) void Overflow(volatile char* previous) {
+  volatile char pad[4096];
+  pad[0] = previous ? previous[0] : 1;
+  if (pad[0] != 0) Overflow(pad);
+  asm volatile("");
+}
+
+const char* SourceName(FlagSource s) {
+  return s == FLAG_DEFAULT ? "default" : s == FLAG_SETTINGS_FILE ? "file" : "command";
+}
+
+}  // namespace
+
+int main(int argc, const char** argv) {
+  LogToFunction(log_to_debugstring, false);
+  SetFatalErrorHandler(fatal, false);
+  if (argc >= 2 && strcmp(argv[1], "early") == 0) CHECK(argc == 99);
+  setInitFlagFile("torvy/settings");
+  initProgram(&argc, &argv);
+  std::string mode = argc >= 2 ? argv[1] : "";
+
+  if (mode == "flags") {
+    printf("report=%d(%s) addr2line=%d(%s) testname=%s testcount=%d testscale=%g\n",
+           FLAGS_report, SourceName(FLAGS_report_OVERRIDDEN), FLAGS_addr2line,
+           SourceName(FLAGS_addr2line_OVERRIDDEN), FLAGS_testname.c_str(), FLAGS_testcount,
+           FLAGS_testscale);
+    printf("argc=%d", argc);
+    for (int i = 0; i < argc; i++) printf(" [%s]", argv[i]);
+    printf(" last=%s\n", argv[argc] ? "set" : "null");
+    return 0;
+  }
+  LOGF("failing as %s", mode.c_str());
+  if (mode == "check") CHECK(1 + 1 == 3);
+  if (mode == "deep") Recurse(30);
+  if (mode == "fatal") FatalError("something broke");
+  if (mode == "assert") ASSERT(mode == "never");
+  if (mode == "segv") *static_cast<volatile int*>(nullptr) = 1;
+  if (mode == "overflow") Overflow(nullptr);
+  if (mode == "in-stringprintf") StringPrintf("%s", reinterpret_cast<const char*>(16));
+  if (mode == "no-exe") {
+    unlink(exename().c_str());
+    CHECK(0);
+  }
+  printf("unknown mode\n");
+  return 3;
+}

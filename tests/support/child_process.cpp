@@ -1,0 +1,92 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cwd,
+                     const std::vector<std::string>& env) {
+  ChildResult result;
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return result;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    dup2(pipefd[1], 2);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipefd[0], buffer, sizeof(buffer))) > 0) result.output.append(buffer, n);
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+std::string MakeTempDir() {
+  char name[] = "/tmp/torvy-test-XXXXXX";
+  const char* made = mkdtemp(name);
+  return made ? made : "";
+}
+
+void RemoveTree(const std::string& path) {
+  if (path.rfind("/tmp/", 0) != 0) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content, bool executable) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+  }
+  if (executable) chmod(path.c_str(), 0755);
+}
+
+bool WaitForFile(const std::string& path, int timeout_ms) {
+  off_t last = -1;
+  for (int waited = 0; waited < timeout_ms; waited += 20) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+      if (st.st_size > 0 && st.st_size == last) return true;
+      last = st.st_size;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}

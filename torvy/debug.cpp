@@ -1,0 +1,61 @@
+#include "debug.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::vector<StackPrinter*> dbgstack;
+std::vector<void (*)()> cfc;
+bool stack_trace_enabled = true;
+bool failure_started = false;
+
+}  // namespace
+
+StackPrinter::StackPrinter() { dbgstack.push_back(this); }
+
+StackPrinter::~StackPrinter() {
+  CHECK(dbgstack.back() == this);
+  dbgstack.pop_back();
+}
+
+void StackString::Print() const { LOGF("  %s", text_.c_str()); }
+
+void disableStackTrace() { stack_trace_enabled = false; }
+
+void PrintDebugStack() {
+  for (auto it = dbgstack.rbegin(); it != dbgstack.rend(); ++it) {
+    LOGF("Stack entry:\n");
+    (*it)->Print();
+  }
+  LOGF("End of stack\n");
+  if (stack_trace_enabled) dumpStackTrace();
+}
+
+void HandleFailure(const char* file, int line) {
+  if (failure_started) {
+    LOGF("Error in crash handling somewhere, terminating extremely abruptly");
+  } else {
+    failure_started = true;
+    PrintDebugStack();
+    Prepare911(file, line);
+  }
+  seriouslyCrash();
+}
+
+void registerCrashFunction(void (*fct)()) { cfc.push_back(fct); }
+
+void unregisterCrashFunction(void (*fct)()) {
+  CHECK(cfc.size());
+  CHECK(count(cfc.begin(), cfc.end(), fct) >= 1);
+  cfc.erase(std::find(cfc.begin(), cfc.end(), fct));
+}
+
+void CrashHandler(const char*, int) {
+  for (auto it = cfc.rbegin(); it != cfc.rend(); ++it) (*it)();
+}
+
+std::deque<std::string>& dbgrecord() {
+  static std::deque<std::string> record;
+  return record;
+}

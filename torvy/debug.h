@@ -1,0 +1,69 @@
+// Engine checks and the failure path. Every unrecovered error ends in
+// HandleFailure, which logs the context and native stacks, writes a crash
+// dump, starts the reporter and kills the process.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Base.h"
+
+[[noreturn]] void HandleFailure(const char* file, int line);
+
+#define CHECK(condition)                                                   \
+  do {                                                                     \
+    if (!(condition)) {                                                    \
+      LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, #condition);       \
+      HandleFailure(__FILE__, __LINE__);                                   \
+    }                                                                      \
+  } while (0)
+
+// After a failed protected Lua call, with the error message on top of L.
+#define LUA_CHECK(L)                                                       \
+  do {                                                                     \
+    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, "0");                \
+    const char* lua_check_message_ = lua_tostring((L), -1);                \
+    LOGF("%s", lua_check_message_ ? lua_check_message_ : "");              \
+    HandleFailure(__FILE__, __LINE__);                                     \
+  } while (0)
+
+// An entry of the context stack; scoped, destroyed in reverse order.
+class StackPrinter {
+ public:
+  StackPrinter();
+  virtual void Print() const = 0;
+  virtual ~StackPrinter();
+};
+
+class StackString : public StackPrinter {
+ public:
+  explicit StackString(const std::string& text) : text_(text) {}
+  void Print() const override;
+
+ private:
+  std::string text_;
+};
+
+void PrintDebugStack();
+void disableStackTrace();
+
+void registerCrashFunction(void (*fct)());
+void unregisterCrashFunction(void (*fct)());
+void CrashHandler(const char* file, int line);
+
+// The last formatted log lines, oldest first; the crash dump's content.
+std::deque<std::string>& dbgrecord();
+const size_t kDbgRecordLines = 10000;
+
+// Failure-path pieces that live in other files.
+void Prepare911(const char* file, int line);                 // debug_911_on
+std::string writeDebug();                                     // debug_911_on
+std::string getTempFilename();                                // debug_911_on
+std::vector<const void*> dumpy_stack();                       // os
+void dumpStackTrace();                                        // os
+bool testInlined();                                           // os
+bool isUnoptimized();                                         // os
+void SpawnProcess(const std::string& program,
+                  const std::vector<std::string>& args);      // os
+[[noreturn]] void seriouslyCrash();                           // os

@@ -1,0 +1,54 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "args.h"
+#include "core.h"
+#include "debug.h"
+#include "os.h"
+
+DEFINE_bool(report, true, "Attempt to report errors");
+
+// Built with Format, not StringPrintf: a failure inside StringPrintf must
+// still reach the dump and the reporter.
+void Prepare911(const char* file, int line) {
+  if (!FLAGS_report) return;
+  std::string path = writeDebug();
+  if (path.empty()) {
+    LOGF("Failed to write file, aborting with a vengeance\n");
+    return;
+  }
+  LOGF("Wrote debug dump to %s\n", path.c_str());
+  std::vector<std::string> args = {
+      game_slug, path, std::string(game_slug) + "-" + game_version + "-" + game_platform,
+      file, Format("%d", line), Format("%d", exesize())};
+  SpawnProcess("reporter", args);
+}
+
+std::string getTempFilename() {
+  std::string name = std::string("/tmp/") + game_slug + "-XXXXXX";
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back(0);
+  int fd = mkstemp(buffer.data());
+  if (fd < 0) return std::string();
+  close(fd);
+  return buffer.data();
+}
+
+std::string writeDebug() {
+  std::string path = getTempFilename();
+  if (path.empty()) return path;
+  FILE* out = fopen(path.c_str(), "w");
+  if (!out) return std::string();
+  for (const std::string& line : dbgrecord()) {
+    size_t end = line.find_last_not_of('\n');
+    size_t len = end == std::string::npos ? 0 : end + 1;
+    fwrite(line.data(), 1, len, out);
+    fputc('\n', out);
+  }
+  bool failed = ferror(out) != 0;
+  if (fclose(out) != 0) failed = true;
+  return failed ? std::string() : path;
+}

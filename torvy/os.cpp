@@ -1,0 +1,269 @@
+#include "os.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "core.h"
+#include "debug.h"
+#include "parse.h"
+
+DEFINE_bool(addr2line, false, "Call addr2line for stack traces");
+
+std::string directory_delimiter = "/";
+
+namespace {
+
+std::string loc_exename;
+
+InitterRegister exename_registration(set_exename, -100);
+
+const int kMaxFrames = 19;
+
+// SIGSEGV runs on its own stack so that a stack overflow still reaches the dump.
+alignas(16) char alternate_stack[1 << 16];
+
+bool InstallSignalHandler() {
+  stack_t ss;
+  memset(&ss, 0, sizeof(ss));
+  ss.ss_sp = alternate_stack;
+  ss.ss_size = sizeof(alternate_stack);
+  sigaltstack(&ss, nullptr);
+  struct sigaction sa;
+  memset(&sa, 0, sizeof(sa));
+  sa.sa_handler = SignalHandler::signal_h;
+  sa.sa_flags = SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, nullptr);
+  return true;
+}
+
+bool signal_handler_installed = InstallSignalHandler();
+
+// The current thread's stack, [low, high).
+void StackBounds(uintptr_t* low, uintptr_t* high) {
+  pthread_attr_t attr;
+  void* addr = nullptr;
+  size_t size = 0;
+  *low = 0;
+  *high = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    pthread_attr_getstack(&attr, &addr, &size);
+    pthread_attr_destroy(&attr);
+    *low = reinterpret_cast<uintptr_t>(addr);
+    *high = *low + size;
+  }
+}
+
+// Offset within the loaded file, which is what addr2line wants for a
+// position-independent executable.
+uintptr_t FileOffset(const void* address) {
+  Dl_info info;
+  uintptr_t a = reinterpret_cast<uintptr_t>(address);
+  if (dladdr(address, &info) && info.dli_fbase) a -= reinterpret_cast<uintptr_t>(info.dli_fbase);
+  // A return address points after the call; step back into it.
+  return a > 0 ? a - 1 : a;
+}
+
+// Runs a program found on PATH with its output in a file; true on exit status 0.
+bool RunToFile(const std::vector<std::string>& args, const char* output) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int fd = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fd, 1);
+    close(fd);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fd);
+  if (pid < 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Hex(uintptr_t value) { return Format("%08lx", static_cast<unsigned long>(value)); }
+
+std::string Home() {
+  const char* home = getenv("HOME");
+  if (!home) throw std::runtime_error("HOME is not set");
+  return home;
+}
+
+void WriteRaw(const char* text) {
+  ssize_t ignored = write(1, text, strlen(text));
+  (void)ignored;
+}
+
+}  // namespace
+
+void set_exename(int* argc, const char*** argv) {
+  CHECK(*argc >= 1);
+  struct stat st;
+  // The link's target, not the link: a child such as addr2line must see this
+  // program, not itself.
+  char target[PATH_MAX];
+  ssize_t len = readlink("/proc/self/exe", target, sizeof(target) - 1);
+  if (len > 0) {
+    target[len] = 0;
+    loc_exename = target;
+  }
+  if (loc_exename.empty() || stat(loc_exename.c_str(), &st) != 0) loc_exename = (*argv)[0];
+  if (stat(loc_exename.c_str(), &st) != 0) loc_exename += ".exe";
+  exesize();
+}
+
+std::string exename() { return loc_exename; }
+
+int exesize() {
+  CHECK(loc_exename.size());
+  struct stat st;
+  if (stat(loc_exename.c_str(), &st) != 0) {
+    LOGF("Couldn't stat file %s\n", loc_exename.c_str());
+    CHECK(0);
+  }
+  return static_cast<int>(static_cast<uint32_t>(st.st_size));
+}
+
+bool testInlined() { return true; }
+bool isUnoptimized() { return !testInlined(); }
+
+__attribute__((noinline)) std::vector<const void*> dumpy_stack() {
+  LOGF("Stacktracing (inlined)\n");
+  std::vector<const void*> addresses;
+  addresses.reserve(kMaxFrames);
+  if (!testInlined()) return addresses;
+  uintptr_t low, high;
+  StackBounds(&low, &high);
+  // Our own frame is skipped: start at the caller's.
+  uintptr_t* fp = static_cast<uintptr_t*>(__builtin_frame_address(0));
+  uintptr_t here = reinterpret_cast<uintptr_t>(fp);
+  if (high == 0 || here < low || here >= high) return addresses;
+  fp = reinterpret_cast<uintptr_t*>(fp[0]);
+  while (addresses.size() < static_cast<size_t>(kMaxFrames)) {
+    uintptr_t f = reinterpret_cast<uintptr_t>(fp);
+    // Frames lie above the previous one, aligned, and wholly inside the stack.
+    if (f == 0 || f <= here || f % sizeof(uintptr_t) || f + 2 * sizeof(uintptr_t) > high) break;
+    const void* ret = reinterpret_cast<const void*>(fp[1]);
+    if (!ret) break;
+    addresses.push_back(ret);
+    here = f;
+    fp = reinterpret_cast<uintptr_t*>(fp[0]);
+  }
+  return addresses;
+}
+
+__attribute__((noinline)) void dumpStackTrace() {
+  std::vector<const void*> addresses = dumpy_stack();
+  if (!FLAGS_addr2line) {
+    for (const void* a : addresses) LOGF("  %s", Hex(reinterpret_cast<uintptr_t>(a)).c_str());
+    LOGF("\n");
+    return;
+  }
+  std::vector<std::string> args = {"addr2line", "-f", "-e", exename()};
+  for (const void* a : addresses) args.push_back(Hex(FileOffset(a)));
+  if (!RunToFile(args, "addr2linetmp.txt")) {
+    LOGF("Couldn't call addr2line\n");
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> pairs;
+  {
+    std::ifstream in("addr2linetmp.txt");
+    std::string name, place;
+    while (std::getline(in, name) && std::getline(in, place)) pairs.push_back({name, place});
+  }
+  unlink("addr2linetmp.txt");
+
+  std::vector<std::string> filt = {"c++filt", "-n", "-s", "gnu-v3"};
+  for (const auto& p : pairs) filt.push_back(p.first);
+  if (!RunToFile(filt, "cppfilttmp.txt")) {
+    LOGF("Couldn't call c++filt\n");
+    return;
+  }
+  {
+    std::ifstream in("cppfilttmp.txt");
+    std::string line;
+    for (size_t k = 0; k < pairs.size() && std::getline(in, line); k++) {
+      if (!line.empty() && line[0] == '_') line.erase(0, 1);
+      LOGF("  %s - %s", pairs[k].second.c_str(), line.c_str());
+    }
+  }
+  unlink("cppfilttmp.txt");
+  LOGF("\n");
+}
+
+void SpawnProcess(const std::string& program, const std::vector<std::string>& args) {
+  // Everything the child needs is built before the fork: after it the child
+  // may not allocate or use stdio, other threads may hold their locks.
+  std::vector<std::string> all;
+  all.push_back(program);
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  LOGF("PARAMETERS\n");
+  for (const auto& a : all) LOGF("%s\n", a.c_str());
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid != 0) return;
+  WriteRaw("trying to execv\n");
+  execv(argv[0], argv.data());
+  WriteRaw("execv failed :(\n");
+  _exit(127);
+}
+
+void seriouslyCrash() {
+  LOGF("crash1\n");
+  fflush(nullptr);
+  kill(getpid(), SIGKILL);
+  LOGF("crash2\n");
+  fflush(nullptr);
+  exit(-1);
+}
+
+void SignalHandler::signal_h(int) {
+  disableStackTrace();
+  CHECK(0);
+  seriouslyCrash();
+}
+
+std::string getConfigDirectory() { return Home() + "/." + game_fullname + "/"; }
+
+std::string getDesktopDirectory() { return Home() + "/Desktop/"; }
+
+void makeConfigDirectory() {
+  CHECK(directory_delimiter.size() == 1);
+  std::string config = getConfigDirectory();
+  std::vector<std::string> pieces = tokenize(config, directory_delimiter);
+  std::string path = (!config.empty() && config[0] == directory_delimiter[0]) ? directory_delimiter : "";
+  for (size_t i = 0; i < pieces.size(); i++) {
+    if (i > 0) path += directory_delimiter;
+    path += pieces[i];
+    wrap_mkdir(path);
+  }
+}
+
+int wrap_mkdir(const std::string& path) { return mkdir(path.c_str(), 0700); }
+
+void outputDebugString(const std::string& text) {
+  fputs(text.c_str(), stdout);
+  if (text.empty() || text.back() != '\n') fputs("\n", stdout);
+}
