@@ -40,6 +40,10 @@ class Os {
   // One pump: platform events become raw events queued for GetInputEvents;
   // then every open window's context is made current.
   static void Think();
+  // Called from inside Think when the user asks to quit (closing the window
+  // included), only while the pump runs; the framework destroys its window
+  // there, which ends the host loop. Null (the default) ignores the request.
+  static void SetQuitHandler(void (*handler)());
   // The raw events since the last call, sorted by time, always closed by a
   // marker (key None, press 0, no motion, locks off) at the current event time.
   static std::vector<KeyEvent> GetInputEvents(OsWindowData* window);
