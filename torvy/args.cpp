@@ -13,6 +13,7 @@ namespace {
 
 std::string ffile;
 int fignore = 0;
+bool flags_parsed = false;
 
 InitterRegister flag_parser_registration(initFlagSpawner, 0);
 
@@ -201,7 +202,10 @@ void initFlags(int* argc, const char*** argv, int ignore, const std::string& fil
   for (const auto& setting : settings) ApplySetting(setting.first, setting.second);
   for (auto& massager : getMassageSingleton()) massager();
   CheckTypes();
+  flags_parsed = true;
 }
+
+bool flagsParsed() { return flags_parsed; }
 
 std::map<std::string, std::string> getFlagDescriptions() {
   std::map<std::string, std::string> out;

@@ -69,6 +69,9 @@ void setInitFlagIgnore(int ignore);
 void initFlagSpawner(int* argc, const char*** argv);
 void initFlags(int* argc, const char*** argv, int ignore, const std::string& file);
 std::map<std::string, std::string> getFlagDescriptions();
+// True once initFlags has finished: until then the flags are not settled and
+// the failure path writes no dump.
+bool flagsParsed();
 
 // Flag declarations at file scope. The variable stays zero until the flag
 // parser stores the default.

@@ -14,7 +14,7 @@ DEFINE_bool(report, true, "Attempt to report errors");
 // Built with Format, not StringPrintf: a failure inside StringPrintf must
 // still reach the dump and the reporter.
 void Prepare911(const char* file, int line) {
-  if (!FLAGS_report) return;
+  if (!FLAGS_report || !flagsParsed()) return;
   std::string path = writeDebug();
   if (path.empty()) {
     LOGF("Failed to write file, aborting with a vengeance\n");

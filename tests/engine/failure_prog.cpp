@@ -3,6 +3,7 @@
 // fails in the way its first remaining argument names.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,7 +63,11 @@ int main(int argc, const char** argv) {
   if (mode == "deep") Recurse(30);
   if (mode == "fatal") FatalError("something broke");
   if (mode == "assert") ASSERT(mode == "never");
-  if (mode == "segv") *static_cast<volatile int*>(nullptr) = 1;
+  if (mode == "segv") {
+    // An unmapped page, not null: the sanitizers would catch null first.
+    volatile uintptr_t where = 4096;
+    *reinterpret_cast<volatile int*>(where) = 1;
+  }
   if (mode == "overflow") Overflow(nullptr);
   if (mode == "in-stringprintf") StringPrintf("%s", reinterpret_cast<const char*>(16));
   if (mode == "no-exe") {

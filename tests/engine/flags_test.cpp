@@ -47,7 +47,7 @@ TEST_F(Flags, CommandLineForms) {
       {{"--addr2line", "flags"}, "addr2line=1(command)"},
       {{"--testname=", "--testcount=abc", "--test-scale=0.25", "flags"},
        "testname= testcount=0 testscale=0.25"},
-      {{"--report=false", "level2", "--addr2line", "flags"}, "argc=3"},
+      {{"--report=false", "flags", "--addr2line"}, "argc=3"},
   };
   for (const FlagCase& c : cases) {
     ChildResult r = Run(c.args);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Base.h"
+#include "fatal_death.h"
 
 namespace {
 
@@ -62,26 +63,25 @@ TEST(Log, LogFileGetsEveryLineAndIsFlushed) {
 }
 
 TEST(LogDeath, TargetCannotChangeAfterTheFirstLine) {
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         LOGF("first");
         LogToFunction(nullptr, true);
       },
-      ::testing::ExitedWithCode(255),
       "Assertion failed on line #[0-9]+ of file Vund/source/Base.cpp:\n\ngLoggingStarted == false.");
-  EXPECT_EXIT(
+  EXPECT_FATAL(
       {
         LogToFile("/nonexistent-dir/x.log", true);
         LOGF("first");
       },
-      ::testing::ExitedWithCode(255), "gLogFile != 0");
+      "gLogFile != 0");
 }
 
 void RecordFatal(const std::string& message) { fprintf(stderr, "handled<%s>", message.c_str()); }
 void OtherFatal(const std::string&) {}
 
 TEST(FatalErrorDeath, RunsTheHandlerThenExits) {
-  EXPECT_EXIT(FatalErrorf("code %d", 42), ::testing::ExitedWithCode(255), "code 42");
+  EXPECT_FATAL(FatalErrorf("code %d", 42), "code 42");
   EXPECT_EXIT(
       {
         SetFatalErrorHandler(RecordFatal, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Utils.h"
+#include "fatal_death.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ TEST(ToDouble, Grammar) {
 }
 
 TEST(ToDeath, AssertingFormsFailWithTheirText) {
-  EXPECT_EXIT(ToInt("x", 10), ::testing::ExitedWithCode(255), "ToInt\\(s, &result, base, true\\)");
-  EXPECT_EXIT(ToBool("yes"), ::testing::ExitedWithCode(255), "ToBool\\(s, &result\\)");
-  EXPECT_EXIT(ToChar("300"), ::testing::ExitedWithCode(255), "ToChar\\(s, &result, true\\)");
-  EXPECT_EXIT(ToPointer("zz"), ::testing::ExitedWithCode(255), "ToPointer\\(s, &result\\)");
+  EXPECT_FATAL(ToInt("x", 10), "ToInt\\(s, &result, base, true\\)");
+  EXPECT_FATAL(ToBool("yes"), "ToBool\\(s, &result\\)");
+  EXPECT_FATAL(ToChar("300"), "ToChar\\(s, &result, true\\)");
+  EXPECT_FATAL(ToPointer("zz"), "ToPointer\\(s, &result\\)");
 }
 
 }  // namespace
