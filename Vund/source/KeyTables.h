@@ -1,0 +1,20 @@
+// The key space's constant tables, kept as data apart from the logic.
+#pragma once
+
+#include <array>
+
+#include "Keys.h"
+
+// Name of each keyboard and mouse key, entry = index + 2 (None and Any come
+// first); null where a key has no name.
+extern const std::array<const char*, kNumKeyboardKeys + 2> kKeyNames;
+
+// Character typed by each keyboard index, without and with Shift; 0 = none.
+// The key-pad digits type only under Num lock, by rule, not by table.
+extern const std::array<unsigned char, kNumKeyboardKeys> kKeyPlainChars;
+extern const std::array<unsigned char, kNumKeyboardKeys> kKeyShiftedChars;
+
+// The Mac virtual key codes' keys (all device -1); an entry with index 0 holds
+// no key. Other platforms map their key positions onto the same keys.
+const int kNumMacKeyCodes = 132;
+extern const std::array<VundKey, kNumMacKeyCodes> kMacKeyCodeTable;
