@@ -1,0 +1,8 @@
+# The Linux Os layer over SDL2. Kept out of vund so tests can link a fake Os;
+# a program links vund_os_linux (which brings vund).
+find_package(SDL2 REQUIRED)
+find_package(Threads REQUIRED)
+file(GLOB OS_LINUX_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_SOURCE_DIR}/source/OsLinux*.cpp)
+add_library(vund_os_linux STATIC ${OS_LINUX_SOURCES})
+target_link_libraries(vund_os_linux PUBLIC vund SDL2::SDL2 Threads::Threads)

@@ -1,0 +1,247 @@
+// The Os interface on Linux over SDL2: window, GL context, event pump,
+// joysticks, clock, cursor and alerts.
+#include <SDL.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "Base.h"
+#include "Os.h"
+#include "OsLinuxEvents.h"
+#include "OsLinuxWindow.h"
+
+namespace {
+
+std::chrono::steady_clock::time_point gStartTime = std::chrono::steady_clock::now();
+std::set<OsWindowData*> gWindows;
+OsLinuxEventQueue gQueue;
+std::vector<SDL_Joystick*> gJoysticks;  // open joysticks, by slot
+void (*gQuitHandler)() = nullptr;
+bool gPumping = false;
+int32_t gMarkerTime = 0;
+bool gSdlStarted = false;
+
+OsWindowData* FindWindow(Uint32 sdl_window_id) {
+  for (OsWindowData* w : gWindows)
+    if (w->window && SDL_GetWindowID(w->window) == sdl_window_id) return w;
+  return nullptr;
+}
+
+void RequestQuit() {
+  if (gPumping && gQuitHandler) gQuitHandler();
+}
+
+void OpenJoystick(int device_index) {
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+  if (id < 0 || gQueue.joysticks().SlotOf(id) >= 0) return;
+  SDL_Joystick* joystick = SDL_JoystickOpen(device_index);
+  if (!joystick) {
+    LOGF("SDL: %s", SDL_GetError());
+    return;
+  }
+  int slot = gQueue.joysticks().Attach(SDL_JoystickInstanceID(joystick));
+  if (slot >= static_cast<int>(gJoysticks.size())) gJoysticks.resize(slot + 1, nullptr);
+  gJoysticks[slot] = joystick;
+}
+
+void CloseJoystick(SDL_JoystickID id) {
+  int slot = gQueue.joysticks().Detach(id);
+  if (slot < 0) return;
+  SDL_JoystickClose(gJoysticks[slot]);
+  gJoysticks[slot] = nullptr;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+  OsWindowData* w = FindWindow(event.windowID);
+  if (!w) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      w->lost_focus = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      RequestQuit();
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      RequestQuit();
+      return;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      return;
+    case SDL_JOYDEVICEADDED:
+      OpenJoystick(event.jdevice.which);
+      return;
+    case SDL_JOYDEVICEREMOVED:
+      CloseJoystick(event.jdevice.which);
+      return;
+    default:
+      break;
+  }
+  Uint32 window_id = 0;
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: window_id = event.key.windowID; break;
+    case SDL_MOUSEMOTION: window_id = event.motion.windowID; break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: window_id = event.button.windowID; break;
+    case SDL_MOUSEWHEEL: window_id = event.wheel.windowID; break;
+    default: break;
+  }
+  int x = 0, y = 0;
+  if (OsWindowData* w = FindWindow(window_id)) SDL_GetWindowPosition(w->window, &x, &y);
+  gQueue.Translate(event, x, y, static_cast<uint16_t>(SDL_GetModState()));
+}
+
+}  // namespace
+
+// ---- Lifecycle and event pump ----
+
+void Os::Init() {
+  gStartTime = std::chrono::steady_clock::now();
+  if (!gSdlStarted) {
+    // Joystick events arrive while the window is in the background too.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
+      FatalErrorf("SDL could not start: %s", SDL_GetError());
+    gSdlStarted = true;
+  }
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  gQueue.SetCursor(static_cast<float>(x), static_cast<float>(y));
+  // Joysticks already plugged in get their slots now, as later ones will
+  // when they arrive.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenJoystick(i);
+}
+
+void Os::ShutDown() {
+  while (!gWindows.empty()) DestroyWindow(*gWindows.begin());
+  for (int slot = 0; slot < gQueue.joysticks().NumSlots(); ++slot)
+    if (gQueue.joysticks().IdAt(slot) >= 0) CloseJoystick(gQueue.joysticks().IdAt(slot));
+  gQueue = OsLinuxEventQueue();
+  gJoysticks.clear();
+  if (gSdlStarted) SDL_Quit();
+  gSdlStarted = false;
+}
+
+void Os::SetQuitHandler(void (*handler)()) { gQuitHandler = handler; }
+
+void Os::Think() {
+  gPumping = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  gPumping = false;
+  gMarkerTime = static_cast<int32_t>(SDL_GetTicks());
+  // A copy: nothing here may close a window, but stay safe if it does.
+  std::vector<OsWindowData*> windows(gWindows.begin(), gWindows.end());
+  for (OsWindowData* w : windows) WindowThink(w);
+}
+
+std::vector<Os::KeyEvent> Os::GetInputEvents(OsWindowData*) {
+  return gQueue.Take(gMarkerTime);
+}
+
+// ---- Joysticks ----
+
+void Os::RefreshJoysticks(OsWindowData*) {}
+
+int Os::GetNumJoysticks(OsWindowData*) { return gQueue.joysticks().NumOccupied(); }
+
+// ---- Cursor ----
+
+void Os::ShowMouseCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void Os::SetMousePosition(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+
+// ---- Time ----
+
+int64_t Os::GetTimeMicro() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now() - gStartTime)
+      .count();
+}
+
+int Os::GetTime() { return static_cast<int>(GetTimeMicro() / 1000); }
+
+void Os::Sleep(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// ---- Services ----
+
+void Os::MessageBox(const std::string& title, const std::string& message) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                               nullptr) != 0) {
+    // No display to show it on: the text must not be lost.
+    fprintf(stderr, "%s\n%s\n", title.c_str(), message.c_str());
+  }
+}
+
+std::vector<std::string> Os::ListFiles(const std::string&) { return {}; }
+
+std::vector<std::string> Os::ListSubdirectories(const std::string&) { return {}; }
+
+// ---- Threads ----
+
+namespace {
+
+struct ThreadStart {
+  void (*function)(void*);
+  void* argument;
+};
+
+void* RunThread(void* data) {
+  ThreadStart start = *static_cast<ThreadStart*>(data);
+  delete static_cast<ThreadStart*>(data);
+  start.function(start.argument);
+  return nullptr;
+}
+
+}  // namespace
+
+struct OsMutex {
+  pthread_mutex_t mutex;
+};
+
+void Os::StartThread(void (*function)(void*), void* argument) {
+  pthread_t thread;
+  ThreadStart* start = new ThreadStart{function, argument};
+  if (pthread_create(&thread, nullptr, RunThread, start) != 0) {
+    delete start;
+    printf("Error forking thread\n");
+    return;
+  }
+  // Nobody joins it.
+  pthread_detach(thread);
+}
+
+OsMutex* Os::NewMutex() {
+  OsMutex* m = new OsMutex;
+  pthread_mutex_init(&m->mutex, nullptr);
+  return m;
+}
+
+void Os::DeleteMutex(OsMutex* mutex) {
+  if (!mutex) return;
+  pthread_mutex_destroy(&mutex->mutex);
+  delete mutex;
+}
+
+void Os::AcquireMutex(OsMutex* mutex) { pthread_mutex_lock(&mutex->mutex); }
+
+void Os::ReleaseMutex(OsMutex* mutex) { pthread_mutex_unlock(&mutex->mutex); }
+
+// ---- Window registry, used by the window half ----
+
+void OsLinuxRegisterWindow(OsWindowData* window) { gWindows.insert(window); }
+void OsLinuxUnregisterWindow(OsWindowData* window) { gWindows.erase(window); }
+const std::set<OsWindowData*>& OsLinuxOpenWindows() { return gWindows; }
