@@ -1,6 +1,9 @@
 // SDL events to raw input events, without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "KeyTables.h"
 #include "Keys.h"
 #include "OsLinuxEvents.h"
 
@@ -140,6 +143,17 @@ TEST(OsLinuxKeyTable, GivesOnlyKeysInputCanTrack) {
     VundKey key = OsLinuxKeyForScancode(s);
     if (key == kKeyNone) continue;
     EXPECT_TRUE(key.IsKeyboardKey()) << "scancode " << s << " gives " << key.index;
+  }
+}
+
+TEST(OsLinuxKeyTable, HoldsEveryKeyOfTheMacTable) {
+  std::vector<VundKey> ours;
+  for (int s = 0; s < SDL_NUM_SCANCODES; ++s) ours.push_back(OsLinuxKeyForScancode(s));
+  for (int code = 0; code < kNumMacKeyCodes; ++code) {
+    VundKey key = kMacKeyCodeTable[code];
+    if (key.index == 0 || key == kKeyAny) continue;
+    EXPECT_NE(std::find(ours.begin(), ours.end(), key), ours.end())
+        << "Mac code " << code << " (" << key.GetName() << ") has no position";
   }
 }
 
