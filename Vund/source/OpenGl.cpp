@@ -1,0 +1,274 @@
+#include "OpenGl.h"
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// ---- Registry ----
+
+namespace {
+bool gContextLive = false;
+}
+
+// Function-local statics: objects made during static initialisation find them.
+List<Texture*>& GlDataManager::textures() {
+  static List<Texture*> list;
+  return list;
+}
+
+List<DisplayList*>& GlDataManager::display_lists() {
+  static List<DisplayList*> list;
+  return list;
+}
+
+List<DisplayLists*>& GlDataManager::multi_display_lists() {
+  static List<DisplayLists*> list;
+  return list;
+}
+
+bool GlDataManager::IsContextLive() { return gContextLive; }
+
+void GlDataManager::GlInitAll() {
+  gContextLive = true;
+  List<Texture*>& t = textures();
+  for (ListId id = t.begin(); id.IsValid(); id = t.next(id)) t[id]->GlInit();
+}
+
+void GlDataManager::GlShutDownAll() {
+  List<Texture*>& t = textures();
+  for (ListId id = t.begin(); id.IsValid(); id = t.next(id)) t[id]->GlShutDown();
+  List<DisplayList*>& d = display_lists();
+  for (ListId id = d.begin(); id.IsValid(); id = d.next(id)) d[id]->Clear();
+  List<DisplayLists*>& m = multi_display_lists();
+  for (ListId id = m.begin(); id.IsValid(); id = m.next(id)) m[id]->Clear();
+  gContextLive = false;
+}
+
+// ---- Texture ----
+
+Texture::Texture(const Image* image, int mag_filter, int min_filter)
+    : gl_id_(0), image_(image), owns_image_(false), mag_filter_(mag_filter),
+      min_filter_(min_filter) {
+  ASSERT(image != 0);
+  registry_id_ = ListId(GlDataManager::textures().push_back(this));
+  if (GlDataManager::IsContextLive()) GlInit();
+}
+
+Texture::~Texture() {
+  GlShutDown();
+  GlDataManager::textures().erase(registry_id_);
+  if (owns_image_) delete image_;
+}
+
+void Texture::GlInit() {
+  ASSERT(gl_id_ == 0);
+  static const GLenum kFormats[] = {GL_ALPHA, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
+  GLenum format = kFormats[image_->GetBpp() / 8 - 1];
+  glEnable(GL_TEXTURE_2D);
+  glGenTextures(1, &gl_id_);
+  glBindTexture(GL_TEXTURE_2D, gl_id_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter_);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, format, image_->GetInternalWidth(),
+                    image_->GetInternalHeight(), format, GL_UNSIGNED_BYTE, image_->GetPixels());
+  glDisable(GL_TEXTURE_2D);
+}
+
+void Texture::GlShutDown() {
+  if (gl_id_ != 0) {
+    glDeleteTextures(1, &gl_id_);
+    gl_id_ = 0;
+  }
+}
+
+Texture* Texture::Load(InputStream in, int mag_filter, int min_filter) {
+  Image* image = Image::Load(in);
+  if (image == nullptr) return nullptr;
+  Texture* texture = new Texture(image, mag_filter, min_filter);
+  texture->owns_image_ = true;
+  return texture;
+}
+
+Texture* Texture::Load(InputStream in, const Color& key, int tolerance, int mag_filter,
+                       int min_filter) {
+  Image* image = Image::Load(in, key, tolerance);
+  if (image == nullptr) return nullptr;
+  Texture* texture = new Texture(image, mag_filter, min_filter);
+  texture->owns_image_ = true;
+  return texture;
+}
+
+// ---- Display lists ----
+
+DisplayList::DisplayList() : gl_name_(0) {
+  registry_id_ = ListId(GlDataManager::display_lists().push_back(this));
+}
+
+DisplayList::~DisplayList() {
+  Clear();
+  GlDataManager::display_lists().erase(registry_id_);
+}
+
+void DisplayList::Call() {
+  if (gl_name_ != 0) {
+    glCallList(gl_name_);
+    return;
+  }
+  gl_name_ = glGenLists(1);
+  glNewList(gl_name_, GL_COMPILE_AND_EXECUTE);
+  Render();
+  glEndList();
+}
+
+void DisplayList::Clear() {
+  if (gl_name_ != 0) {
+    glDeleteLists(gl_name_, 1);
+    gl_name_ = 0;
+  }
+}
+
+DisplayLists::DisplayLists(int count) : count_(count), base_(0) {
+  registry_id_ = ListId(GlDataManager::multi_display_lists().push_back(this));
+}
+
+DisplayLists::~DisplayLists() {
+  Clear();
+  GlDataManager::multi_display_lists().erase(registry_id_);
+}
+
+void DisplayLists::Call(int n, unsigned type, const void* lists) {
+  if (base_ == 0) {
+    base_ = glGenLists(count_);
+    for (int i = 0; i < count_; i++) {
+      glNewList(base_ + i, GL_COMPILE);
+      Render(i);
+      glEndList();
+    }
+  }
+  glListBase(base_);
+  glCallLists(n, type, lists);
+}
+
+void DisplayLists::Clear() {
+  if (base_ != 0) {
+    glDeleteLists(base_, count_);
+    base_ = 0;
+  }
+}
+
+// ---- FreeType ----
+
+FT_Library FreeTypeLibrary::library_ = nullptr;
+
+FT_Library FreeTypeLibrary::Get() {
+  if (library_ == nullptr && FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  return library_;
+}
+
+void FreeTypeLibrary::ShutDown() {
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+  library_ = nullptr;
+}
+
+// ---- 2D drawing ----
+
+void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
+  glBegin(GL_LINES);
+  glVertex2f(x1 + 0.5f, y1 + 0.5f);
+  glVertex2f(x2 + 0.5f, y2 + 0.5f);
+  glEnd();
+  // Lines leave out their last pixel; the points light both ends.
+  glBegin(GL_POINTS);
+  glVertex2f(x1 + 0.5f, y1 + 0.5f);
+  glVertex2f(x2 + 0.5f, y2 + 0.5f);
+  glEnd();
+}
+
+void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
+  glBegin(GL_LINE_LOOP);
+  glVertex2f(x1 + 0.5f, y1 + 0.5f);
+  glVertex2f(x2 + 0.5f, y1 + 0.5f);
+  glVertex2f(x2 + 0.5f, y2 + 0.5f);
+  glVertex2f(x1 + 0.5f, y2 + 0.5f);
+  glEnd();
+}
+
+void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
+  int left = std::min(x1, x2), right = std::max(x1, x2);
+  int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  glBegin(GL_QUADS);
+  glVertex2i(left, top);
+  glVertex2i(right + 1, top);
+  glVertex2i(right + 1, bottom + 1);
+  glVertex2i(left, bottom + 1);
+  glEnd();
+}
+
+void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float tv1, float tu2,
+                              float tv2, bool clamp, const Texture* texture, const Color& color) {
+  glColor4fv(&color.r);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, Texture::GetGlId(texture));
+  if (clamp) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  }
+  int left = std::min(x1, x2), right = std::max(x1, x2);
+  int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  glBegin(GL_QUADS);
+  glTexCoord2f(tu1, tv1);
+  glVertex2i(left, top);
+  glTexCoord2f(tu2, tv1);
+  glVertex2i(right + 1, top);
+  glTexCoord2f(tu2, tv2);
+  glVertex2i(right + 1, bottom + 1);
+  glTexCoord2f(tu1, tv2);
+  glVertex2i(left, bottom + 1);
+  glEnd();
+  if (clamp) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  glDisable(GL_TEXTURE_2D);
+}
+
+void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x, float up_y,
+                                     bool mirror, const Texture* texture, const Color& color) {
+  (void)y1;
+  (void)y2;  // the square's side comes from the width alone
+  const Image* image = texture->GetImage();
+  float tu = (float)image->GetWidth() / image->GetInternalWidth();
+  float tv = (float)image->GetHeight() / image->GetInternalHeight();
+  float left_u = mirror ? tu : 0, right_u = mirror ? 0 : tu;
+  // In floats, so odd widths keep their last pixel.
+  float cx = (x1 + x2 + 1) / 2.0f, cy = (y1 + y2 + 1) / 2.0f;
+  float h = (std::abs(x2 - x1) + 1) / 2.0f;
+  float ux = h * up_x, uy = h * up_y;    // h·up
+  float rx = -h * up_y, ry = h * up_x;   // h·right, right = (-up_y, up_x)
+  glColor4fv(&color.r);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, Texture::GetGlId(texture));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glBegin(GL_QUADS);
+  glTexCoord2f(left_u, 0);
+  glVertex2f(cx + ux - rx, cy + uy - ry);
+  glTexCoord2f(right_u, 0);
+  glVertex2f(cx + ux + rx, cy + uy + ry);
+  glTexCoord2f(right_u, tv);
+  glVertex2f(cx - ux + rx, cy - uy + ry);
+  glTexCoord2f(left_u, tv);
+  glVertex2f(cx - ux - rx, cy - uy - ry);
+  glEnd();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glDisable(GL_TEXTURE_2D);
+}
+
+void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float degrees, bool mirror,
+                                     const Texture* texture, const Color& color) {
+  float radians = 3.1415927f * degrees / 180;
+  RenderRotatedTexture(x1, y1, x2, y2, sinf(radians), -cosf(radians), mirror, texture, color);
+}

@@ -1,0 +1,208 @@
+#include "gl_window.h"
+
+#include <memory>
+
+#include "fatal_trap.h"
+
+namespace {
+
+typedef std::vector<std::pair<int, int>> Pixels;
+
+Pixels Rect(int left, int top, int right, int bottom) {
+  Pixels p;
+  for (int y = top; y <= bottom; y++)
+    for (int x = left; x <= right; x++) p.push_back({x, y});
+  return p;
+}
+
+TEST_F(GlWindowTest, FilledRectanglesCoverTheirInclusivePixels) {
+  struct Case {
+    int x1, y1, x2, y2;
+    Pixels want;
+  } cases[] = {
+      {5, 5, 5, 5, Rect(5, 5, 5, 5)},
+      {7, 3, 2, 1, Rect(2, 1, 7, 3)},
+      {0, 0, 3, 0, Rect(0, 0, 3, 0)},
+      {159, 119, 150, 110, Rect(150, 110, 159, 119)},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    GlUtils2d::FillRectangle(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(Lit(Read()), c.want) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(GlWindowTest, LinesAndOutlinesLightBothEnds) {
+  Clear();
+  GlUtils2d::DrawLine(9, 9, 9, 9);
+  EXPECT_EQ(Lit(Read()), Rect(9, 9, 9, 9));
+  Clear();
+  GlUtils2d::DrawLine(2, 10, 8, 10);
+  EXPECT_EQ(Lit(Read()), Rect(2, 10, 8, 10));
+  Clear();
+  GlUtils2d::DrawLine(4, 2, 4, 6);
+  EXPECT_EQ(Lit(Read()), Rect(4, 2, 4, 6));
+  Clear();
+  GlUtils2d::DrawRectangle(3, 3, 9, 7);
+  Pixels outline;
+  for (auto& p : Rect(3, 3, 9, 7))
+    if (p.first == 3 || p.first == 9 || p.second == 3 || p.second == 7) outline.push_back(p);
+  EXPECT_EQ(Lit(Read()), outline);
+}
+
+// A picture of four coloured quarters: red, green / blue, white.
+Image* Quarters(int width, int height) {
+  std::vector<unsigned char> px(width * height * 4);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      unsigned char* p = &px[(y * width + x) * 4];
+      bool right = x >= width / 2, bottom = y >= height / 2;
+      p[0] = (!bottom && !right) || (bottom && right) ? 255 : 0;
+      p[1] = (!bottom && right) || (bottom && right) ? 255 : 0;
+      p[2] = bottom ? 255 : 0;
+      p[3] = 255;
+    }
+  return new Image(px.data(), width, height, 32);
+}
+
+std::vector<int> Rgb(const std::vector<unsigned char>& px, int x, int y) {
+  const unsigned char* p = GlWindowTest::At(px, x, y);
+  return {p[0], p[1], p[2]};
+}
+
+const std::vector<int> kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
+    kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+TEST_F(GlWindowTest, TexturesDrawAndSurviveANewContext) {
+  std::unique_ptr<Image> image(Quarters(4, 4));
+  Texture texture(image.get(), GL_NEAREST, GL_NEAREST);
+  EXPECT_NE(texture.GetGlIdUnchecked(), 0u);  // the context is live: uploaded at once
+  for (int round = 0; round < 2; round++) {
+    Clear();
+    GlUtils2d::RenderTexture(10, 10, 17, 17, 0, 0, 1, 1, true, &texture, Color::White);
+    std::vector<unsigned char> px = Read();
+    EXPECT_EQ(Rgb(px, 10, 10), kRed) << round;
+    EXPECT_EQ(Rgb(px, 17, 10), kGreen) << round;
+    EXPECT_EQ(Rgb(px, 10, 17), kBlue) << round;
+    EXPECT_EQ(Rgb(px, 17, 17), kWhite) << round;
+    EXPECT_EQ(Rgb(px, 18, 17), kBlack) << round;
+    EXPECT_EQ(Rgb(px, 10, 9), kBlack) << round;
+    // The window goes: every name is dropped; a new window uploads again.
+    Close();
+    EXPECT_EQ(texture.GetGlIdUnchecked(), 0u);
+    Open();
+    EXPECT_NE(texture.GetGlIdUnchecked(), 0u);
+  }
+  // The colour modulates; reversed corners draw the same quad.
+  Clear();
+  GlUtils2d::RenderTexture(17, 17, 10, 10, 0, 0, 1, 1, false, &texture, Color(1, 0, 0));
+  EXPECT_EQ(Rgb(Read(), 17, 17), kRed);
+}
+
+TEST_F(GlWindowTest, TexturesMadeBeforeTheContextWaitForIt) {
+  Close();
+  std::unique_ptr<Image> image(Quarters(6, 2));  // padded to 8 x 4
+  Texture texture(image.get(), GL_NEAREST, GL_NEAREST);
+  EXPECT_EQ(texture.GetGlIdUnchecked(), 0u);
+  EXPECT_NE(FatalTextOf([&] { Texture::GetGlId(&texture); })
+                .find("Vund/source/OpenGl.h:\n\ntexture->gl_id_."),
+            std::string::npos);
+  Open();
+  ASSERT_NE(texture.GetGlIdUnchecked(), 0u);
+  EXPECT_NE(FatalTextOf([&] { texture.GlInit(); }).find("gl_id_ == 0"), std::string::npos);
+  EXPECT_NE(FatalTextOf([] { Texture(nullptr, GL_NEAREST, GL_NEAREST); }).find("image != 0"),
+            std::string::npos);
+}
+
+TEST_F(GlWindowTest, RotatedTexturesTurnClockwiseOnASquare) {
+  // 20 x 10: the top half red, the bottom half blue.
+  std::vector<unsigned char> px(20 * 10 * 3, 0);
+  for (int i = 0; i < 200; i++) px[i * 3 + (i < 100 ? 0 : 2)] = 255;
+  std::unique_ptr<Image> image(new Image(px.data(), 20, 10, 24));
+  Texture texture(image.get(), GL_NEAREST, GL_NEAREST);
+  struct Case {
+    float degrees;
+    int red_x, red_y, blue_x, blue_y;
+  } cases[] = {
+      {0, 50, 42, 50, 57},   // upright: red above
+      {90, 57, 50, 42, 50},  // top points right
+      {180, 50, 57, 50, 42},
+      {-90, 42, 50, 57, 50},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    // x 40..59: a 20 x 20 square centred on (50, 50) whatever the height given.
+    GlUtils2d::RenderRotatedTexture(40, 45, 59, 54, c.degrees, false, &texture, Color::White);
+    std::vector<unsigned char> shot = Read();
+    EXPECT_EQ(Rgb(shot, c.red_x, c.red_y), kRed) << c.degrees;
+    EXPECT_EQ(Rgb(shot, c.blue_x, c.blue_y), kBlue) << c.degrees;
+    EXPECT_EQ(Lit(shot).size() + 0, 200u) << c.degrees;  // red half of 20 x 20
+    EXPECT_EQ(Rgb(shot, 39, 50), kBlack);
+    EXPECT_EQ(Rgb(shot, 60, 50), kBlack);
+    EXPECT_NE(Rgb(shot, 50, 40), kBlack);
+    EXPECT_NE(Rgb(shot, 50, 59), kBlack);
+  }
+}
+
+struct CountingList : DisplayList {
+  int renders = 0;
+  void Render() override {
+    renders++;
+    GlUtils2d::FillRectangle(1, 1, 2, 2);
+  }
+};
+
+struct CountingLists : DisplayLists {
+  CountingLists() : DisplayLists(3) {}
+  mutable int renders = 0;
+  void Render(int index) const override {
+    renders++;
+    GlUtils2d::FillRectangle(index * 10, 0, index * 10 + 1, 1);
+  }
+};
+
+TEST_F(GlWindowTest, DisplayListsCompileOnFirstUse) {
+  CountingList list;
+  EXPECT_EQ(list.GetGlName(), 0u);
+  list.Call();  // records and draws
+  EXPECT_EQ(list.renders, 1);
+  EXPECT_EQ(Lit(Read()), Rect(1, 1, 2, 2));
+  Clear();
+  list.Call();
+  EXPECT_EQ(list.renders, 1);
+  EXPECT_EQ(Lit(Read()), Rect(1, 1, 2, 2));
+
+  CountingLists block;
+  const unsigned char which[] = {2, 0};
+  block.Call(2, GL_UNSIGNED_BYTE, which);
+  EXPECT_EQ(block.renders, 3);
+  Clear();
+  block.Call(1, GL_UNSIGNED_BYTE, which);
+  EXPECT_EQ(block.renders, 3);
+  EXPECT_EQ(Lit(Read()), Rect(20, 0, 21, 1));
+
+  Close();
+  EXPECT_EQ(list.GetGlName(), 0u);
+  EXPECT_EQ(block.GetBase(), 0u);
+  Open();
+  list.Call();
+  block.Call(1, GL_UNSIGNED_BYTE, which);
+  EXPECT_EQ(list.renders, 2);
+  EXPECT_EQ(block.renders, 6);
+}
+
+TEST_F(GlWindowTest, ShapesScreenshot) {
+  std::unique_ptr<Image> image(Quarters(16, 16));
+  Texture texture(image.get(), GL_NEAREST, GL_NEAREST);
+  glColor3f(1, 1, 0);
+  GlUtils2d::FillRectangle(4, 4, 40, 30);
+  glColor3f(0, 1, 1);
+  GlUtils2d::DrawRectangle(50, 4, 90, 30);
+  GlUtils2d::DrawLine(100, 4, 150, 30);
+  GlUtils2d::RenderTexture(4, 40, 43, 79, 0, 0, 1, 1, true, &texture, Color::White);
+  GlUtils2d::RenderRotatedTexture(60, 40, 99, 79, 30.0f, false, &texture, Color::White);
+  GlUtils2d::RenderRotatedTexture(110, 40, 149, 79, 0.0f, true, &texture, Color::White);
+  EXPECT_TRUE(SavePng("/tmp/media_gl_shapes.png", Read()));
+}
+
+}  // namespace
