@@ -1,8 +1,10 @@
-# The Linux Os layer over SDL2. Kept out of vund so tests can link a fake Os;
-# a program links vund_os_linux (which brings vund).
+# The Linux Os layer over SDL2. Kept out of vund so tests can link a fake Os.
+# An object library: vund calls into it and it calls into vund, so its
+# objects go straight into the program that links it (link it there, not
+# into another static library) and link order cannot drop them.
 find_package(SDL2 REQUIRED)
 find_package(Threads REQUIRED)
 file(GLOB OS_LINUX_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_SOURCE_DIR}/source/OsLinux*.cpp)
-add_library(vund_os_linux STATIC ${OS_LINUX_SOURCES})
+add_library(vund_os_linux OBJECT ${OS_LINUX_SOURCES})
 target_link_libraries(vund_os_linux PUBLIC vund SDL2::SDL2 Threads::Threads)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <thread>
 
@@ -102,6 +104,29 @@ void HandleEvent(const SDL_Event& event) {
   gQueue.Translate(event, x, y, static_cast<uint16_t>(SDL_GetModState()));
 }
 
+// A display server can refuse a connection that follows a close at once
+// (Xvfb does, now and then), and SDL then quietly falls back to drawing
+// offscreen. With a display at hand and no driver asked for, try again.
+void StartVideo() {
+  const bool display_at_hand = getenv("DISPLAY") || getenv("WAYLAND_DISPLAY");
+  const bool driver_asked = getenv("SDL_VIDEODRIVER") != nullptr;
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      if (attempt < 5) {
+        SDL_Delay(20);
+        continue;
+      }
+      FatalErrorf("SDL could not start its video: %s", SDL_GetError());
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless =
+        driver && (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0);
+    if (!headless || !display_at_hand || driver_asked || attempt >= 5) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Delay(20);
+  }
+}
+
 }  // namespace
 
 // ---- Lifecycle and event pump ----
@@ -111,8 +136,12 @@ void Os::Init() {
   if (!gSdlStarted) {
     // Joystick events arrive while the window is in the background too.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
+    // SDL would turn SIGINT and SIGTERM into quit events, which nothing
+    // hears without a quit handler; keep their ordinary meaning.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
       FatalErrorf("SDL could not start: %s", SDL_GetError());
+    StartVideo();
     gSdlStarted = true;
   }
   int x = 0, y = 0;

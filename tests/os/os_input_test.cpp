@@ -40,6 +40,14 @@ class OsInputTest : public ::testing::Test {
     std::vector<std::string> argv = {"/usr/bin/xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     ChildResult r = RunChild(argv);
+    // Xvfb now and then refuses a connection that follows another's close;
+    // xdotool has then done nothing and may simply run again.
+    for (int i = 0; i < 5 && r.exit_code != 0 &&
+                    r.output.find("Can't open display") != std::string::npos;
+         ++i) {
+      SDL_Delay(20);
+      r = RunChild(argv);
+    }
     ASSERT_EQ(r.exit_code, 0) << r.output;
   }
 
@@ -198,6 +206,21 @@ TEST_F(OsInputTest, MouseMotionButtonsAndWheel) {
     if (e.key == kKeyMouseWheelDown) wheel.push_back(e);
   ASSERT_EQ(wheel.size(), 2u);
   EXPECT_EQ(wheel[0].time, wheel[1].time);
+}
+
+TEST_F(OsInputTest, CursorWarpAndVisibility) {
+  Focus();
+  Os::SetMousePosition(230, 200);
+  std::vector<Os::KeyEvent> moved = Collect([](const std::vector<Os::KeyEvent>& e) {
+    return !e.empty() && e.back().mouse_x == 230 && e.back().mouse_y == 200;
+  });
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved.back().mouse_x, 230);
+  EXPECT_EQ(moved.back().mouse_y, 200);
+  Os::ShowMouseCursor(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  Os::ShowMouseCursor(true);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_F(OsInputTest, SdlRepeatsAreDropped) {
