@@ -166,8 +166,12 @@ void Os::SetQuitHandler(void (*handler)()) { gQuitHandler = handler; }
 
 void Os::Think() {
   gPumping = true;
+  // One pump, then exactly what it queued: a steady stream of new events
+  // (mouse motion) cannot keep the frame waiting.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    HandleEvent(event);
   gPumping = false;
   gMarkerTime = static_cast<int32_t>(SDL_GetTicks());
   // A copy: nothing here may close a window, but stay safe if it does.

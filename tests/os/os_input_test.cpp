@@ -145,7 +145,7 @@ TEST_F(OsInputTest, TypedKeysArriveInOrderWithSaneTimes) {
   EXPECT_GE(marker_.time, last);
 }
 
-TEST_F(OsInputTest, CapsLockIsAKeyAndAFlag) {
+TEST_F(OsInputTest, LockKeysAreKeysAndFlags) {
   Focus();
   Xdo({"key", "Caps_Lock", "a", "Caps_Lock", "a"});
   std::vector<Os::KeyEvent> events =
@@ -161,6 +161,18 @@ TEST_F(OsInputTest, CapsLockIsAKeyAndAFlag) {
   EXPECT_EQ(keys[6].key, VundKey('a', -1));
   EXPECT_FALSE(keys[6].caps_lock);
   EXPECT_FALSE(marker_.caps_lock);
+
+  Xdo({"key", "Num_Lock", "KP_Enter", "Num_Lock", "KP_Enter"});
+  events = Collect([](const std::vector<Os::KeyEvent>& e) { return CountKeys(e) >= 8; });
+  keys.clear();
+  for (const Os::KeyEvent& e : events)
+    if (e.key != kKeyNone) keys.push_back(e);
+  ASSERT_EQ(keys.size(), 8u);
+  EXPECT_EQ(keys[0].key, kKeyNumLock);
+  EXPECT_EQ(keys[2].key, kKeyPadEnter);
+  EXPECT_TRUE(keys[2].num_lock);
+  EXPECT_FALSE(keys[2].caps_lock);
+  EXPECT_FALSE(keys[6].num_lock);
 }
 
 TEST_F(OsInputTest, MouseMotionButtonsAndWheel) {
