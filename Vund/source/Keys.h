@@ -55,6 +55,11 @@ struct VundKey {
            (device == kDeviceDerived && index >= 0 && index <= 2);
   }
 
+  // Keys whose state Input tracks: all but Pause, None and Any.
+  bool IsTrackable() const {
+    return !(device == kDeviceKeyboard && (index == 154 || index == -2 || index == -1));
+  }
+
   int GetJoystickAxisNumber() const { return index / 2; }
   int GetJoystickHatNumber() const { return (index - 12) / 4; }
   int GetJoystickButtonNumber() const { return index - 28; }

@@ -114,6 +114,11 @@ TEST(KeyPredicates, Rows) {
   for (const auto& c : cases) {
     EXPECT_EQ(Predicates(c.first), c.second) << c.first.index << "," << c.first.device;
   }
+  for (const VundKey& k : {kKeyPause, kKeyNone, kKeyAny}) EXPECT_FALSE(k.IsTrackable());
+  for (const VundKey& k : {kKeyPrintScreen, VundKey('a', -1), kKeyLeftMouseButton,
+                           VundKey(154, 0), VundKey(-1, -3), kKeyEitherShift}) {
+    EXPECT_TRUE(k.IsTrackable()) << k.index << "," << k.device;
+  }
   EXPECT_EQ(VundKey(11, 0).GetJoystickAxisNumber(), 5);
   EXPECT_EQ(VundKey(27, 0).GetJoystickHatNumber(), 3);
   EXPECT_EQ(VundKey(59, 0).GetJoystickButtonNumber(), 31);
