@@ -1,0 +1,150 @@
+// Text drawn in a real context: placement, fog state, high bytes, a screenshot.
+#include <memory>
+
+#include "Font.h"
+#include "gl_window.h"
+
+namespace {
+
+const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class TextTest : public GlWindowTest {
+ protected:
+  void SetUp() override {
+    GlWindowTest::SetUp();
+    font_.reset(Font::Load(InputStream(kFontFile)));
+    ASSERT_TRUE(font_);
+  }
+  void TearDown() override {
+    for (TextRenderer* r : held_) TextRenderer::FreeRef(r);
+    font_.reset();
+    GlWindowTest::TearDown();
+  }
+  TextRenderer* Renderer(int size, unsigned flags, const Font* font = nullptr) {
+    held_.push_back((font ? font : font_.get())->AddRef(size, flags));
+    return held_.back();
+  }
+  // The bounding box of every pixel with any red in it.
+  static bool Bounds(const std::vector<unsigned char>& px, int* x1, int* y1, int* x2, int* y2) {
+    *x1 = *y1 = 1 << 30;
+    *x2 = *y2 = -1;
+    for (int y = 0; y < kHeight; y++)
+      for (int x = 0; x < kWidth; x++)
+        if (At(px, x, y)[0] > 0) {
+          *x1 = std::min(*x1, x);
+          *y1 = std::min(*y1, y);
+          *x2 = std::max(*x2, x);
+          *y2 = std::max(*y2, y);
+        }
+    return *x2 >= 0;
+  }
+  std::unique_ptr<Font> font_;
+  std::vector<TextRenderer*> held_;
+};
+
+TEST_F(TextTest, TextStartsAtXAndSitsOnTheBaseline) {
+  TextRenderer* r = Renderer(24, 0);
+  const FontBitmap* b = r->GetBitmap();
+  for (int round = 0; round < 2; round++) {
+    Clear();
+    r->Print(20, 30, "HI", Color::White);
+    int x1, y1, x2, y2;
+    ASSERT_TRUE(Bounds(Read(), &x1, &y1, &x2, &y2));
+    EXPECT_EQ(x1, 20);
+    EXPECT_EQ(y2, 30 + b->ascent_ - 1);  // 'H' and 'I' end on the baseline
+    EXPECT_EQ(y1, 30 + b->ascent_ + b->y1_['H']);
+    // The pen moves by H's advance; I's right edge is its x2 from there.
+    EXPECT_EQ(x2, 20 - b->x1_['H'] + b->dx_['H'] + b->x2_['I']);
+    // A new context: the atlas uploads again and the lists compile again.
+    Close();
+    Open();
+  }
+}
+
+TEST_F(TextTest, FogStateIsRestored) {
+  TextRenderer* r = Renderer(16, 0);
+  glEnable(GL_FOG);
+  const GLfloat colour[4] = {0.25f, 0.5f, 0.75f, 1};
+  glFogfv(GL_FOG_COLOR, colour);
+  glFogf(GL_FOG_START, 5);
+  glFogf(GL_FOG_END, 7);
+  glFogi(GL_FOG_MODE, GL_EXP);
+  r->Print(5, 5, "fog", Color::White);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  GLfloat c[4], start, end;
+  GLint mode;
+  glGetFloatv(GL_FOG_COLOR, c);
+  glGetFloatv(GL_FOG_START, &start);
+  glGetFloatv(GL_FOG_END, &end);
+  glGetIntegerv(GL_FOG_MODE, &mode);
+  EXPECT_EQ(std::vector<float>(c, c + 4), std::vector<float>(colour, colour + 4));
+  EXPECT_EQ(start, 5);
+  EXPECT_EQ(end, 7);
+  EXPECT_EQ(mode, GL_EXP);
+  glDisable(GL_FOG);
+  r->Print(5, 5, "fog", Color::White);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  // The fog of the print itself leaves z = 0 untouched: full colour.
+  Clear();
+  Renderer(40, 0)->Print(10, 10, "l", Color::White);
+  int x1, y1, x2, y2;
+  std::vector<unsigned char> px = Read();
+  ASSERT_TRUE(Bounds(px, &x1, &y1, &x2, &y2));
+  EXPECT_EQ(At(px, (x1 + x2) / 2, (y1 + y2) / 2)[0], 255);
+}
+
+TEST_F(TextTest, HighBytesDrawNothingAndNeverReachOtherRenderersLists) {
+  TextRenderer* small = Renderer(12, 0);
+  TextRenderer* big = Renderer(40, 0);
+  big->Print(0, 0, "ABCDEFGH", Color::White);  // compiles the big block's lists
+  Clear();
+  small->Print(10, 10, "\xc3\xa9\x80\xff\xe2\x82\xac", Color::White);
+  EXPECT_TRUE(Lit(Read()).empty());
+  Clear();
+  small->Print(10, 10, "x\xc3\xa9y", Color::White);
+  std::vector<unsigned char> mixed = Read();
+  Clear();
+  small->Print(10, 10, "xy", Color::White);
+  EXPECT_EQ(mixed, Read());
+}
+
+TEST_F(TextTest, UnderlineSpansTheText) {
+  TextRenderer* r = Renderer(30, kFontUnderline);
+  const FontBitmap* b = r->GetBitmap();
+  r->Print(10, 10, " ", Color::White);  // a space: only the underline shows
+  int x1, y1, x2, y2;
+  ASSERT_TRUE(Bounds(Read(), &x1, &y1, &x2, &y2));
+  int pen_x = 10 - b->x1_[' '];
+  EXPECT_EQ(x1, pen_x);
+  EXPECT_EQ(x2, pen_x + r->GetTextWidth(" ", true, true) - 1);
+  EXPECT_EQ(y1, 10 + b->ascent_ + b->underline_offset_);
+  EXPECT_EQ(y2, y1 + b->underline_height_ - 1);
+}
+
+TEST_F(TextTest, Screenshot) {
+  std::unique_ptr<ShadowFont> shadow(ShadowFont::Load(InputStream(kFontFile), 0.08f, 0.08f, 0.3f));
+  std::unique_ptr<GradientFont> gradient(
+      GradientFont::Load(InputStream(kFontFile), 1.0f, 0.2f, {0.0f}, {0.6f}));
+  ASSERT_TRUE(shadow && gradient);
+  glClearColor(0.3f, 0.3f, 0.6f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Renderer(14, 0)->Print(4, 2, "Plain text, 14 px", Color::White);
+  Renderer(14, kFontBold)->Print(4, 20, "Bold text", Color::Yellow);
+  Renderer(14, kFontItalic)->Print(84, 20, "Italic", Color::Cyan);
+  Renderer(14, kFontUnderline)->Print(4, 38, "Underlined", Color::White);
+  Renderer(18, 0, shadow.get())->Print(4, 58, "Shadow", Color::Green);
+  Renderer(18, 0, gradient.get())->Print(84, 58, "Gradient", Color::White);
+  Renderer(10, 0)->Print(4, 84, "caf\xc3\xa9 0123456789 {}[]@#", Color::White);
+  glColor3f(1, 0, 0);
+  GlUtils2d::DrawRectangle(2, 100, 157, 117);
+  Renderer(12, 0)->Print(6, 102, "Inside a box", Color::Red);
+  glDisable(GL_BLEND);
+  EXPECT_TRUE(SavePng("/tmp/media_text.png", Read()));
+  for (TextRenderer* r : held_) TextRenderer::FreeRef(r);
+  held_.clear();
+}
+
+}  // namespace

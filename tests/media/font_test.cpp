@@ -1,0 +1,190 @@
+// Fonts without drawing: sharing, measuring and the atlas.
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+
+#include "Font.h"
+#include "fatal_trap.h"
+#include "image_fixtures.h"
+
+namespace {
+
+const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The font's own metrics for one character, straight from FreeType.
+struct Metrics {
+  int x1, x2, y1, y2, dx;
+};
+Metrics FreeTypeMetrics(int size, char c) {
+  FT_Library library;
+  FT_Init_FreeType(&library);
+  FT_Face face;
+  FT_New_Face(library, kFontFile, 0, &face);
+  FT_Set_Char_Size(face, 0, size * 80, 0, 0);
+  FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_BITMAP);
+  FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+  FT_GlyphSlot g = face->glyph;
+  Metrics m{g->bitmap_left, g->bitmap_left + (int)g->bitmap.width - 1, -g->bitmap_top,
+            -g->bitmap_top + (int)g->bitmap.rows - 1, (int)(g->advance.x / 64)};
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return m;
+}
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font_.reset(Font::Load(InputStream(kFontFile)));
+    ASSERT_TRUE(font_);
+  }
+  std::unique_ptr<Font> font_;
+};
+
+TEST(FontLoad, MissingAndUnreadableFilesGiveNull) {
+  EXPECT_FALSE(Font::Load(InputStream("/nonexistent/Miramo.ttf")));
+  EXPECT_FALSE(Font::Load(MemoryStream("definitely not a font")));
+  EXPECT_FALSE(Font::Load(MemoryStream("")));
+}
+
+TEST_F(FontTest, RenderersAndAtlasesAreSharedByCount) {
+  TextRenderer* underlined = font_->AddRef(20, kFontUnderline);
+  TextRenderer* plain = font_->AddRef(20, 0);
+  EXPECT_NE(underlined, plain);
+  EXPECT_EQ(underlined->GetBitmap(), plain->GetBitmap());
+  EXPECT_EQ(plain->GetBitmap()->ref_count_, 2);
+  EXPECT_EQ(font_->AddRef(20, 0), plain);
+  EXPECT_EQ(plain->GetRefCount(), 2);
+  TextRenderer* bold = font_->AddRef(20, kFontBold);
+  EXPECT_NE(bold->GetBitmap(), plain->GetBitmap());
+  EXPECT_NE(font_->AddRef(21, 0)->GetBitmap(), plain->GetBitmap());
+  EXPECT_NE(FatalTextOf([&] { font_->FreeRef(99, 0); }).find("rend_map->count(key) > 0"),
+            std::string::npos);
+  TextRenderer::FreeRef(plain);
+  TextRenderer::FreeRef(plain);
+  EXPECT_EQ(underlined->GetBitmap()->ref_count_, 1);
+  TextRenderer::FreeRef(underlined);
+  TextRenderer::FreeRef(bold);
+  font_->FreeRef(21, 0);
+  // Everything released: the font can go.
+}
+
+TEST(FontDeathTest, DeletingAFontInUseIsAnAssertion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Font* font = Font::Load(InputStream(kFontFile));
+        font->AddRef(10, 0);
+        delete font;
+      },
+      ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(FontTest, WidthsFollowTheFontsOwnMetrics) {
+  TextRenderer* r = font_->AddRef(20, 0);
+  for (char c : {'A', 'j', 'W', 'f', '.'}) {
+    Metrics m = FreeTypeMetrics(20, c);
+    EXPECT_EQ(r->GetCharWidth(c, false, false), m.dx) << c;
+    EXPECT_EQ(r->GetCharWidth(c, true, true), std::max(m.dx, m.x2 + 1) - m.x1) << c;
+    EXPECT_EQ(r->GetCharWidth(c, true, false), m.dx - m.x1) << c;
+  }
+  Metrics a = FreeTypeMetrics(20, 'A'), j = FreeTypeMetrics(20, 'j'), w = FreeTypeMetrics(20, 'W');
+  EXPECT_EQ(r->GetTextWidth("AjW", true, true), a.dx - a.x1 + j.dx + std::max(w.dx, w.x2 + 1));
+  EXPECT_EQ(r->GetTextWidth("AjW", false, false), a.dx + j.dx + w.dx);
+  EXPECT_EQ(r->GetTextWidth("", true, true), 0);
+  // Bytes of 128 and up (UTF-8 from a script) take no room and index nothing.
+  EXPECT_EQ(r->GetTextWidth("\xc3\xa9\xff\x80", true, true), 0);
+  EXPECT_EQ(r->GetTextWidth("A\xc3\xa9W", false, false), a.dx + w.dx);
+  const FontBitmap* b = r->GetBitmap();
+  EXPECT_GE(b->ascent_, -FreeTypeMetrics(20, '|').y1);
+  EXPECT_GE(b->descent_, FreeTypeMetrics(20, 'j').y2);
+  EXPECT_EQ(b->underline_offset_, b->descent_ / 3);
+  float left, top, right, bottom;
+  b->GetTexCoords('\xe9', &left, &top, &right, &bottom);
+  EXPECT_EQ(right, 0);
+  TextRenderer::FreeRef(r);
+}
+
+// Glyph rectangles lie inside the atlas and never overlap; the height is as
+// small as the packing allows.
+void ExpectTightPacking(const FontBitmap* b) {
+  EXPECT_EQ(b->width_ & (b->width_ - 1), 0);
+  EXPECT_EQ(b->height_ & (b->height_ - 1), 0);
+  int used = 0;
+  std::vector<std::vector<bool>> taken(b->height_, std::vector<bool>(b->width_, false));
+  for (int c = 0; c < 128; c++) {
+    if (b->x_[c] < 0) continue;
+    int w = b->x2_[c] - b->x1_[c] + 1, h = b->y2_[c] - b->y1_[c] + 1;
+    ASSERT_LE(b->x_[c] + w, b->width_) << c;
+    ASSERT_LE(b->y_[c] + h, b->height_) << c;
+    used = std::max(used, b->y_[c] + h);
+    for (int y = b->y_[c]; y < b->y_[c] + h; y++)
+      for (int x = b->x_[c]; x < b->x_[c] + w; x++) {
+        ASSERT_FALSE(taken[y][x]) << c;
+        taken[y][x] = true;
+      }
+  }
+  EXPECT_TRUE(b->height_ == 4 || b->height_ / 2 < used) << b->height_ << " " << used;
+  EXPECT_EQ(b->image_->GetInternalWidth(), b->width_);
+  EXPECT_EQ(b->image_->GetInternalHeight(), b->height_);
+}
+
+TEST_F(FontTest, AtlasesPackTightlyAndGrowWhenNeeded) {
+  for (int size : {3, 8, 14, 30, 60}) {
+    TextRenderer* r = font_->AddRef(size, 0);
+    ExpectTightPacking(r->GetBitmap());
+    if (size == 3) {
+      EXPECT_EQ(r->GetBitmap()->width_, 64);
+    }
+    if (size == 60) {
+      EXPECT_GE(r->GetBitmap()->width_, 256);
+    }
+    TextRenderer::FreeRef(r);
+  }
+}
+
+TEST_F(FontTest, BoldWidensEveryGlyphAndItalicLeans) {
+  TextRenderer* plain = font_->AddRef(30, 0);
+  TextRenderer* bold = font_->AddRef(30, kFontBold);
+  TextRenderer* italic = font_->AddRef(30, kFontItalic);
+  const FontBitmap *p = plain->GetBitmap(), *b = bold->GetBitmap(), *i = italic->GetBitmap();
+  int w = 0;
+  for (int c = 0; c < 128; c++)
+    if (p->x_[c] >= 0) w = std::max(w, (p->y2_[c] - p->y1_[c]) / 30 + 1);
+  EXPECT_GE(w, 2);  // some glyph of a 37.5-pixel em is over 30 rows tall
+  for (int c = 33; c < 127; c++) {
+    EXPECT_EQ(b->x2_[c] - b->x1_[c], p->x2_[c] - p->x1_[c] + w) << c;
+    EXPECT_EQ(b->dx_[c], p->dx_[c] + w) << c;
+  }
+  EXPECT_GT(i->x2_['l'] - i->x1_['l'], p->x2_['l'] - p->x1_['l']);
+  ExpectTightPacking(b);
+  ExpectTightPacking(i);
+  for (TextRenderer* r : {plain, bold, italic}) TextRenderer::FreeRef(r);
+}
+
+TEST_F(FontTest, ShadowAndGradientFontsShareTheOutlineRules) {
+  FontOutline* outline = FontOutline::Load(InputStream(kFontFile));
+  ASSERT_NE(outline, nullptr);
+  {
+    ShadowFont shadow(outline, false, 0.1f, -0.1f, 0.5f);
+    TextRenderer* r = shadow.AddRef(20, 0);
+    const FontBitmap* b = r->GetBitmap();
+    int d = (int)(b->ascent_ * 0.1f + 1);
+    EXPECT_EQ(shadow.GetX2(b, 'A'), b->x2_['A'] + d);
+    EXPECT_EQ(shadow.GetX1(b, 'A'), b->x1_['A']);
+    EXPECT_EQ(shadow.GetAscent(b), b->ascent_ + d);
+    EXPECT_EQ(shadow.GetDescent(b), b->descent_);
+    TextRenderer::FreeRef(r);
+  }
+  EXPECT_NE(FatalTextOf([&] { GradientFont(outline, 1, 0, {0.5f, 0.2f}, {1, 1}); }), "");
+  EXPECT_NE(FatalTextOf([&] { GradientFont(outline, 1, 0, std::vector<float>{1.0f}, std::vector<float>{1}); }), "");
+  EXPECT_NE(FatalTextOf([&] { GradientFont(outline, 1, 0, std::vector<float>{0.1f}, std::vector<float>{}); })
+                .find("mid_pos.size() == mid_brightness.size()"),
+            std::string::npos);
+  GradientFont fine(outline, 1, 0, {-0.5f, 0.0f, 0.5f}, {0.9f, 0.8f, 0.7f});
+  delete outline;
+}
+
+}  // namespace
