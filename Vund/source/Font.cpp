@@ -170,8 +170,9 @@ bool CopyBitmap(const FT_Bitmap& b, GlyphBitmap* g) {
 
 FontBitmap* FontOutline::Render(int size, unsigned flags) const {
   std::vector<GlyphBitmap> glyphs(128);
-  FT_Set_Char_Size(face_, 0, size * 80, 0, 0);
-  for (int c = 0; c < 128; c++) {
+  // A size FreeType refuses leaves every glyph without a bitmap, not stale ones.
+  bool sized = size > 0 && size < (1 << 20) && FT_Set_Char_Size(face_, 0, size * 80, 0, 0) == 0;
+  for (int c = 0; c < 128 && sized; c++) {
     GlyphBitmap& g = glyphs[c];
     FT_UInt index = FT_Get_Char_Index(face_, c);
     // Outlines only: embedded bitmaps could neither be sheared nor rendered.

@@ -145,6 +145,15 @@ TEST_F(FontTest, AtlasesPackTightlyAndGrowWhenNeeded) {
   }
 }
 
+TEST_F(FontTest, SizesWithoutGlyphsStillMakeAnAtlas) {
+  for (int size : {0, -5}) {
+    TextRenderer* r = font_->AddRef(size, kFontBold);
+    EXPECT_EQ(r->GetTextWidth("abc", true, true), 0);
+    EXPECT_EQ(r->GetBitmap()->height_, 4);
+    TextRenderer::FreeRef(r);
+  }
+}
+
 TEST_F(FontTest, BoldWidensEveryGlyphAndItalicLeans) {
   TextRenderer* plain = font_->AddRef(30, 0);
   TextRenderer* bold = font_->AddRef(30, kFontBold);
