@@ -151,6 +151,9 @@ class VundWindow {
   bool is_minimized_ = false;
   bool is_recreated_ = false;
   int32_t windowed_x_ = -1, windowed_y_ = -1;
+  // The OS window's size when last looked at: the OS layer may leave the
+  // window at the user's size, so only a change of it means a resize.
+  int32_t os_width_ = 0, os_height_ = 0;
   bool is_delivering_pings_ = false;
   std::vector<FocusFrame*> focus_stack_;
   TableauFrame* root_frame_;

@@ -1,0 +1,162 @@
+#include "fake_platform.h"
+
+#include <algorithm>
+
+#include "Vund/source/Input.h"
+#include "Vund/source/Os.h"
+#include "Vund/source/VundWindow.h"
+#include "Vund/source/VundWindowGl.h"
+
+struct OsWindowData {
+  int dummy = 0;
+};
+
+namespace {
+FakeOs::State gState;
+std::vector<Os::KeyEvent> gEvents;
+VundWindow* gWindow = nullptr;
+OsWindowData gWindowData;
+}  // namespace
+
+namespace FakeOs {
+
+State& state() { return gState; }
+
+void Reset() {
+  gState = State();
+  gEvents.clear();
+}
+
+void KeyAt(int time, const VundKey& key, float amount) {
+  Os::KeyEvent e;
+  e.key = key;
+  e.press_amount = amount;
+  e.time = time;
+  e.mouse_x = gState.mouse_x;
+  e.mouse_y = gState.mouse_y;
+  e.num_lock = gState.num_lock;
+  e.caps_lock = gState.caps_lock;
+  gEvents.push_back(e);
+}
+
+void Key(const VundKey& key, float amount) { KeyAt(gState.time, key, amount); }
+
+void Motion(int dx, int dy) {
+  gState.mouse_x += dx;
+  gState.mouse_y += dy;
+  KeyAt(gState.time, kKeyNone, 0);
+  gEvents.back().dx = dx;
+  gEvents.back().dy = dy;
+}
+
+void SetFocus(bool in_focus) {
+  if (gState.in_focus && !in_focus) gState.lost_focus = true;
+  gState.in_focus = in_focus;
+}
+
+}  // namespace FakeOs
+
+void SetTestWindow(VundWindow* window) { gWindow = window; }
+Input* input() { return gWindow->GetInput(); }
+
+// ---- Os ----
+
+void Os::Init() {}
+void Os::ShutDown() {}
+void Os::Think() {}
+void Os::SetQuitHandler(void (*)()) {}
+
+std::vector<Os::KeyEvent> Os::GetInputEvents(OsWindowData*) {
+  std::vector<KeyEvent> events;
+  events.swap(gEvents);
+  std::stable_sort(events.begin(), events.end(),
+                   [](const KeyEvent& a, const KeyEvent& b) { return a.time < b.time; });
+  KeyEvent marker;
+  marker.time = gState.time;
+  marker.mouse_x = gState.mouse_x;
+  marker.mouse_y = gState.mouse_y;
+  events.push_back(marker);  // locks off, as the real layer sends it
+  return events;
+}
+
+OsWindowData* Os::CreateWindow(const std::string& title, int, int, int width, int height,
+                               bool, int16_t, const Image*, bool) {
+  gState.creates++;
+  if (gState.fail_create) return nullptr;
+  if (gState.fail_creates > 0) {
+    gState.fail_creates--;
+    return nullptr;
+  }
+  gState.titles.push_back(title);
+  gState.width = width;
+  gState.height = height;
+  gState.open_windows++;
+  return &gWindowData;
+}
+
+void Os::DestroyWindow(OsWindowData*) {
+  gState.destroys++;
+  gState.open_windows--;
+}
+void Os::SetTitle(OsWindowData*, const std::string& title) { gState.titles.push_back(title); }
+void Os::SetIcon(OsWindowData*, const Image*) {}
+void Os::SetWindowSize(OsWindowData*, int width, int height) {
+  gState.set_sizes++;
+  gState.last_set_width = width;
+  gState.last_set_height = height;
+}
+void Os::GetWindowSize(OsWindowData*, int* width, int* height) {
+  *width = gState.width;
+  *height = gState.height;
+}
+void Os::GetWindowPosition(OsWindowData*, int* x, int* y) {
+  *x = gState.x;
+  *y = gState.y;
+}
+bool Os::IsWindowMinimized(OsWindowData*) { return gState.minimized; }
+void Os::GetWindowFocusState(OsWindowData*, bool* is_in_focus, bool* focus_changed) {
+  *is_in_focus = gState.in_focus;
+  *focus_changed = gState.lost_focus;
+  gState.lost_focus = false;
+}
+void Os::WindowThink(OsWindowData*) {}
+void Os::SetCurrentContext(OsWindowData*) {}
+void Os::SwapBuffers(OsWindowData*) { gState.swaps++; }
+void Os::EnableVSync(bool) {}
+int Os::GetRefreshRate() { return 60; }
+std::vector<std::pair<int, int>> Os::GetFullScreenModes() { return {}; }
+void Os::RefreshJoysticks(OsWindowData*) {}
+int Os::GetNumJoysticks(OsWindowData*) { return gState.num_joysticks; }
+void Os::ShowMouseCursor(bool show) { gState.cursor_shown = show; }
+void Os::SetMousePosition(int x, int y) {
+  gState.mouse_x = x;
+  gState.mouse_y = y;
+}
+int Os::GetTime() { return gState.time; }
+int64_t Os::GetTimeMicro() { return int64_t(gState.time) * 1000; }
+void Os::Sleep(int ms) { gState.time += ms; }
+void Os::MessageBox(const std::string&, const std::string&) {}
+std::vector<std::string> Os::ListFiles(const std::string&) { return {}; }
+std::vector<std::string> Os::ListSubdirectories(const std::string&) { return {}; }
+void Os::StartThread(void (*)(void*), void*) {}
+OsMutex* Os::NewMutex() { return nullptr; }
+void Os::DeleteMutex(OsMutex*) {}
+void Os::AcquireMutex(OsMutex*) {}
+void Os::ReleaseMutex(OsMutex*) {}
+
+// ---- The window's GL calls ----
+
+namespace VundWindowGl {
+void ReleaseObjects() { gState.gl_releases++; }
+void SetUpContext(int width, int height) {
+  gState.gl_setups++;
+  gState.last_viewport_w = width;
+  gState.last_viewport_h = height;
+}
+void SetViewport(int width, int height) {
+  gState.gl_viewports++;
+  gState.last_viewport_w = width;
+  gState.last_viewport_h = height;
+}
+void BeginFrame(int, int, bool) { gState.gl_frames++; }
+}  // namespace VundWindowGl

@@ -1,0 +1,187 @@
+// Valid sizes, creation, the per-frame step and pings.
+#include <cmath>
+
+#include "test_frames.h"
+#include "window_fixture.h"
+
+namespace {
+
+TEST(WindowSize, ChooseValidSizeHoldsAspectAreaAndMinimum) {
+  VundWindow w;
+  struct Case { int w, h, ew, eh; } cases[] = {
+      {100, 100, 128, 128}, {1000, 100, 754, 170}, {1024, 768, 1024, 768},
+      {0, 0, 128, 128},  // minimised: no division by zero
+  };
+  for (const Case& c : cases) {
+    int ow = -1, oh = -1;
+    w.ChooseValidSize(c.w, c.h, &ow, &oh);
+    EXPECT_EQ(ow, c.ew) << c.w << "x" << c.h;
+    EXPECT_EQ(oh, c.eh) << c.w << "x" << c.h;
+  }
+  // One side 0: the raised size's aspect, a sane size, never NaN's garbage.
+  for (auto side : {std::make_pair(0, 500), std::make_pair(300, 0)}) {
+    int ow = -1, oh = -1;
+    w.ChooseValidSize(side.first, side.second, &ow, &oh);
+    EXPECT_GE(ow, 128);
+    EXPECT_GE(oh, 128);
+    EXPECT_LT(ow, 1000);
+    EXPECT_LT(oh, 1000);
+  }
+}
+
+TEST_F(WindowTest, ChooseValidSizeWithALockedAspect) {
+  VundWindowSettings locked;
+  locked.min_aspect_ratio = 4.0f / 3;
+  locked.min_inverse_aspect_ratio = 3.0f / 4;
+  ASSERT_TRUE(window_->Create(1280, 800, false, locked));
+  EXPECT_EQ(window_->GetWidth(), 1168);
+  EXPECT_EQ(window_->GetHeight(), 876);
+}
+
+TEST_F(WindowTest, CreateWithTheSameValuesKeepsTheWindow) {
+  int creates = FakeOs::state().creates;
+  EXPECT_TRUE(window_->Create(1024, 768, false, VundWindowSettings()));
+  EXPECT_EQ(FakeOs::state().creates, creates);
+  EXPECT_FALSE(window_->IsRecreated());
+
+  FakeOs::Key(VundKey(97, -1), 1);
+  Frame(10);
+  listener_.events.clear();
+  VundWindowSettings stencil;
+  stencil.stencil_bits = 8;
+  EXPECT_TRUE(window_->Create(1024, 768, false, stencil));
+  EXPECT_EQ(FakeOs::state().creates, creates + 1);
+  EXPECT_EQ(FakeOs::state().destroys, 1);
+  EXPECT_EQ(FakeOs::state().open_windows, 1);
+  EXPECT_EQ(FakeOs::state().gl_releases, 1);
+  EXPECT_TRUE(window_->IsRecreated());
+  Frame(10);
+  EXPECT_EQ(listener_.events, (std::vector<std::string>{"release A"}));
+  EXPECT_FALSE(window_->IsRecreated());
+}
+
+TEST(WindowCreate, AFailedFirstCreationLeavesTheWindowClosed) {
+  FakeOs::Reset();
+  FakeOs::state().fail_create = true;
+  VundWindow w;
+  EXPECT_FALSE(w.Create(800, 600, false, VundWindowSettings()));
+  EXPECT_FALSE(w.IsCreated());
+  EXPECT_EQ(w.GetWidth(), 0);
+  EXPECT_EQ(w.Think(10), 0);
+}
+
+TEST_F(WindowTest, AFailedRecreationReopensTheOldWindow) {
+  int creates = FakeOs::state().creates;
+  FakeOs::state().fail_creates = 1;
+  EXPECT_FALSE(window_->Create(640, 480, true, VundWindowSettings()));
+  EXPECT_EQ(FakeOs::state().creates, creates + 2);
+  EXPECT_TRUE(window_->IsCreated());
+  EXPECT_FALSE(window_->IsFullScreen());
+  EXPECT_EQ(window_->GetWidth(), 1024);
+  EXPECT_EQ(FakeOs::state().last_viewport_w, 1024);
+  EXPECT_EQ(FakeOs::state().width, 1024);
+}
+
+TEST_F(WindowTest, FailingToReopenTheOldWindowIsFatal) {
+  EXPECT_DEATH(
+      {
+        SetFatalErrorHandler([](const std::string& m) { fprintf(stderr, "%s\n", m.c_str()); },
+                             false);
+        FakeOs::state().fail_creates = 2;
+        window_->Create(640, 480, true, VundWindowSettings());
+      },
+      "os_data_ != 0");
+}
+
+TEST_F(WindowTest, OsResizeIsBroughtToAValidSize) {
+  FakeOs::state().width = 1000;
+  FakeOs::state().height = 100;
+  Frame(10);
+  EXPECT_EQ(window_->GetWidth(), 754);
+  EXPECT_EQ(window_->GetHeight(), 170);
+  EXPECT_EQ(FakeOs::state().last_set_width, 754);
+  EXPECT_EQ(window_->GetRootFrame()->GetWidth(), 754);
+  EXPECT_EQ(FakeOs::state().last_viewport_w, 754);
+  int set_sizes = FakeOs::state().set_sizes;
+  Frames(3, 10);  // the OS window keeps the user's size: no more resizing
+  EXPECT_EQ(FakeOs::state().set_sizes, set_sizes);
+}
+
+TEST_F(WindowTest, MinimisedWindowThinksAndLaysOutButDoesNotDraw) {
+  LeafFrame* leaf = new LeafFrame("leaf", 10, 10);
+  window_->AddFrame(leaf, 0.5f, 0.5f, 0.5f, 0.5f, 0);
+  FakeOs::state().minimized = true;
+  FakeOs::state().width = FakeOs::state().height = 0;
+  int swaps = FakeOs::state().swaps;
+  FrameLog().clear();
+  FakeOs::Key(VundKey(97, -1), 1);
+  EXPECT_EQ(Frame(10), 0);
+  EXPECT_EQ(FakeOs::state().swaps, swaps);
+  EXPECT_TRUE(FrameLog().empty());
+  EXPECT_EQ(listener_.events.size(), 1u);
+  EXPECT_EQ(leaf->GetX(), 507);
+  EXPECT_EQ(window_->GetWidth(), 1024);  // 0 x 0 keeps the size
+  FakeOs::state().minimized = false;
+  FakeOs::state().width = 1024;
+  FakeOs::state().height = 768;
+  Frame(10);
+  EXPECT_EQ(FakeOs::state().swaps, swaps + 1);
+  EXPECT_EQ(FrameLog(), (std::vector<std::string>{"render leaf"}));
+}
+
+TEST_F(WindowTest, PingsClimbToTheRootAfterLayout) {
+  LeafFrame* leaf = new LeafFrame("leaf", 100, 50);
+  NamedSingle* wrap = new NamedSingle("wrap", leaf);
+  LeafFrame dummy("d");
+  window_->AddFrame(wrap, 0, 0, 0, 0, 0);
+  Frame(10);
+  leaf->AddPing(new VundFrame::RelativePing(leaf, 0, 0, 1, 1, false));
+  EXPECT_EQ(VundWindow::GetNumQueuedPings(), 1);
+  Frame(10);
+  EXPECT_EQ(VundWindow::GetNumQueuedPings(), 0);
+  ASSERT_EQ(wrap->pings.size(), 1u);
+  EXPECT_EQ(wrap->pings[0], (std::vector<int>{0, 0, 99, 49}));
+}
+
+TEST_F(WindowTest, APingOfAFrameTakenOutOfTheWindowIsDropped) {
+  LeafFrame* leaf = new LeafFrame("leaf", 10, 10);
+  ListId id = window_->AddFrame(leaf, 0, 0, 0, 0, 0);
+  leaf->AddPing(new VundFrame::AbsolutePing(leaf, 0, 0, 1, 1, false));
+  window_->RemoveFrameNoDelete(id);
+  Frame(10);
+  EXPECT_EQ(VundWindow::GetNumQueuedPings(), 0);
+  delete leaf;
+}
+
+TEST_F(WindowTest, FramesForwardToTheRootTableau) {
+  LeafFrame* a = new LeafFrame("a", 10, 10);
+  ListId id = window_->AddFrame(a, 0.25f, 0.5f, 0, 1, 3);
+  EXPECT_EQ(window_->GetFrame(id), a);
+  EXPECT_EQ(a->GetWindow(), window_);
+  window_->MoveFrame(id, 0.5f, 0.75f, 7);
+  window_->SetFrameJustify(id, 0.5f, 0.5f);
+  EXPECT_EQ(window_->GetFrameRelX(id), 0.5f);
+  EXPECT_EQ(window_->GetFrameRelY(id), 0.75f);
+  EXPECT_EQ(window_->GetFrameDepth(id), 7);
+  EXPECT_EQ(window_->GetFrameHorzJustify(id), 0.5f);
+  EXPECT_EQ(window_->GetFrameVertJustify(id), 0.5f);
+  EXPECT_EQ(window_->frame_begin(), id);
+  EXPECT_EQ(window_->frame_next(id), window_->frame_end());
+  Frame(10);
+  EXPECT_EQ(a->GetX(), 507);
+  EXPECT_EQ(a->GetY(), 571);
+  EXPECT_EQ(window_->GetFrameContextString(),
+            "TableauFrame: (0, 0) - (1023, 767)\n+Leaf: (507, 571) - (516, 580)\n");
+  window_->ClearFrames();
+  EXPECT_EQ(window_->frame_begin(), window_->frame_end());
+}
+
+TEST_F(WindowTest, TitleGoesToTheOsOnlyWhenItChanges) {
+  size_t titles = FakeOs::state().titles.size();
+  window_->SetTitle("Vund Window");
+  EXPECT_EQ(FakeOs::state().titles.size(), titles);
+  window_->SetTitle("Pellin Varrow");
+  EXPECT_EQ(FakeOs::state().titles.back(), "Pellin Varrow");
+}
+
+}  // namespace
