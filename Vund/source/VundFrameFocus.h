@@ -9,6 +9,8 @@
 class FocusFrame : public SingleParentFrame {
  public:
   explicit FocusFrame(VundFrame* child);
+  // The child goes while this is still a FocusFrame: it asks it for its focus.
+  ~FocusFrame() override { SetChild(nullptr); }
 
   std::string GetType() const override { return "FocusFrame"; }
   void RegisterFocusFrames() override;
