@@ -1,10 +1,10 @@
 #include "VundWindowGl.h"
 
-#include <epoxy/gl.h>
+#include "OpenGl.h"
 
 namespace VundWindowGl {
 
-void ReleaseObjects() {}
+void ReleaseObjects() { GlDataManager::GlShutDownAll(); }
 
 void SetUpContext(int width, int height) {
   glEnable(GL_CULL_FACE);
@@ -26,6 +26,7 @@ void SetUpContext(int width, int height) {
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glFrontFace(GL_CW);
   glViewport(0, 0, width, height);
+  GlDataManager::GlInitAll();
 }
 
 void SetViewport(int width, int height) { glViewport(0, 0, width, height); }
