@@ -98,6 +98,24 @@ TEST_F(WindowTest, SubFocusFramesOfAnotherLayerDoNotCount) {
   EXPECT_EQ(window_->GetTopFocus(), a);
 }
 
+TEST_F(WindowTest, LosingAFrameUnderAModalLayerFocusesNobodyThere) {
+  LoggingFocusFrame* a = Box("A");
+  LoggingFocusFrame* b = Box("B");
+  ListId ia = window_->AddFrame(a, 0, 0, 0, 0, 0);
+  window_->AddFrame(b, 0.5f, 0, 0, 0, 0);
+  window_->PushFocus();
+  LoggingFocusFrame* dialog = Box("dialog");
+  ListId id = window_->AddFrame(dialog, 0, 0.5f, 0, 0, 0);
+  EXPECT_TRUE(dialog->IsInFocus());
+  window_->RemoveFrame(ia);  // A was its layer's focus
+  EXPECT_FALSE(b->IsInFocus());
+  EXPECT_TRUE(dialog->IsInFocus());
+  window_->RemoveFrame(id);
+  window_->PopFocus();
+  EXPECT_EQ(window_->GetTopFocus(), b);
+  EXPECT_TRUE(b->IsInFocus());
+}
+
 TEST_F(WindowTest, DemandingFocusForAFrameWithSubFramesFails) {
   TableauFrame* t = new TableauFrame;
   t->AddChild(Box("B"), 0, 0, 0, 0, 0);
