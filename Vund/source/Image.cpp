@@ -474,8 +474,9 @@ Image* Image::LoadGif(InputStream in) {
       prev = code;
       continue;
     }
-    // Beyond the next free code there is no string either: corrupt data.
-    if (code > next) return nullptr;
+    // Beyond the next free code there is no string either: corrupt data. Past
+    // the 4096 entries (a 12-bit minimum size) no string can be stored.
+    if (code > next || code >= 4096) return nullptr;
     int depth = 0;
     unsigned c = code;
     if (code == next) {  // the previous string plus its own first character

@@ -299,6 +299,10 @@ TEST(Gif, RefusedFiles) {
       {"no image", good.substr(0, 13 + 12) + "\x3B"},
       {"end code first", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) +
                              std::string(6, '\0') + std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x01\x05\x00", 14)},
+      // Minimum size 12: codes 0, then 4098 (one past the end code) twice.
+      {"code past the table", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) +
+                                  std::string("\0\0\0\xff\xff\xff", 6) +
+                                  std::string("\x2C\0\0\0\0\x08\0\x01\0\0\x0C\x05\x00\x40\x00\x0A\x40\x00\x3B", 19)},
   };
   for (auto& c : cases) EXPECT_FALSE(Load(c.second)) << c.first;
   // A graphic-control block too short for a transparent index is still read safely.
