@@ -1,0 +1,28 @@
+// An in-process Lua state with the standard libraries and a print that
+// collects its output, for tests that look inside the process.
+#pragma once
+
+#include <string>
+
+extern "C" {
+#include "lauxlib.h"
+#include "lua.h"
+#include "lualib.h"
+}
+
+class TestState {
+ public:
+  TestState();
+  ~TestState();
+  TestState(const TestState&) = delete;
+  TestState& operator=(const TestState&) = delete;
+
+  lua_State* L() const { return L_; }
+  // Runs a chunk; returns what it printed, or "error: <message>" when it
+  // failed to compile or run. The Lua stack is left as it was.
+  std::string Run(const std::string& chunk);
+  void Close();
+
+ private:
+  lua_State* L_;
+};
