@@ -1,0 +1,177 @@
+#include "System.h"
+
+#include <cstdlib>
+
+#include "Base.h"
+#include "Input.h"
+#include "OpenGl.h"
+#include "Os.h"
+#include "Sound.h"
+#include "VundFrameViews.h"
+#include "VundWindow.h"
+
+namespace {
+
+System* gSystem = nullptr;
+// Set while the singleton is being destroyed: a failure inside the
+// destruction ends the process, and the exit handler must not start a
+// second one.
+bool gShuttingDown = false;
+
+std::string SystemLogFormatter(const char* file, int line, const std::string& message) {
+  if (gSystem == nullptr) return Format("[(sys uninit)  %10s:%4d] %s\n", file, line, message.c_str());
+  return Format("[%3df %7.3fs %10s:%4d] %s\n", gSystem->GetFrameCount(),
+                float(gSystem->GetTime()) / 1000, file, line, message.c_str());
+}
+
+void SystemFatalErrorHandler(const std::string& message) {
+  if (gSystem != nullptr) gSystem->MessageBox("Fatal Error", message);
+  else Os::MessageBox("Fatal Error", message);
+}
+
+void ShutDownAtExit() { System::ShutDown(); }
+
+}  // namespace
+
+System* system() {
+  ASSERT(gSystem != nullptr);
+  return gSystem;
+}
+VundWindow* window() { return system()->GetWindow(); }
+Input* input() { return window()->GetInput(); }
+SoundManager* sound_manager() { return system()->GetSoundManager(); }
+
+System::System()
+    : window_(new VundWindow),
+      sound_manager_(new SoundManager),
+      start_time_(Os::GetTime()),
+      previous_frame_time_(start_time_),
+      start_time_micro_(Os::GetTimeMicro()) {}
+
+System::~System() {
+  delete sound_manager_;
+  sound_manager_ = nullptr;
+  delete window_;
+  window_ = nullptr;
+  FreeTypeLibrary::ShutDown();
+  ClearFrameStyle();
+  Os::ShutDown();
+}
+
+void System::Init() {
+  ASSERT(gSystem == nullptr);
+  Os::Init();
+  gSystem = new System;
+  static bool exit_handler_registered = false;
+  if (!exit_handler_registered) {
+    atexit(ShutDownAtExit);
+    exit_handler_registered = true;
+  }
+  // The key tables are the process's, not the System's: a framework started
+  // again begins with the basic keys afresh rather than making them twice.
+  Input::derived_key_names_.clear();
+  Input::derived_key_bindings_.clear();
+  Input::InitDerivedKeys();
+  InitDefaultFrameStyle(nullptr);
+  SetLogFormatter(SystemLogFormatter, true);
+  SetFatalErrorHandler(SystemFatalErrorHandler, true);
+}
+
+void System::ShutDown() {
+  if (gSystem == nullptr || gShuttingDown) return;
+  gShuttingDown = true;
+  delete gSystem;
+  gSystem = nullptr;
+  gShuttingDown = false;
+}
+
+int System::GetTime() const { return Os::GetTime() - start_time_; }
+
+int64_t System::GetTimeMicro() const { return Os::GetTimeMicro() - start_time_micro_; }
+
+void System::SampleFrameRate(int now) {
+  bool empty = ring_next_ == 0 && !ring_full_;
+  if (!empty && now < sample_times_[(ring_next_ + kNumSamples - 1) % kNumSamples] + 50) return;
+  sample_counts_[ring_next_] = frame_count_;
+  sample_times_[ring_next_] = now;
+  int oldest = ring_full_ ? (ring_next_ + 1) % kNumSamples : 0;
+  if (oldest != ring_next_) {
+    frame_rate_ = float(sample_counts_[ring_next_] - sample_counts_[oldest]) * 1000 /
+                  float(sample_times_[ring_next_] - sample_times_[oldest]);
+  }
+  ring_next_ = (ring_next_ + 1) % kNumSamples;
+  if (ring_next_ == 0) ring_full_ = true;
+}
+
+int System::Think() {
+  const bool vsync = window_->IsVSyncRequested();
+  if (refresh_countdown_ <= 0 && vsync) {
+    refresh_rate_ = Os::GetRefreshRate();
+    refresh_countdown_ = 1000;
+  }
+
+  // Pacing by the clock: where the swap does not wait for the display (no
+  // vertical sync to be had, as on a virtual display) this alone holds the
+  // frame rate to the display's.
+  int now = Os::GetTime();
+  if (vsync) {
+    int target = previous_frame_time_ + last_swap_time_ +
+                 (refresh_rate_ > 0 ? 1000 / refresh_rate_ : 0);
+    while (now < target) {
+      Os::Sleep(target - now);
+      now = Os::GetTime();
+    }
+  }
+
+  int dt = now - previous_frame_time_;
+  refresh_countdown_ -= dt;
+  previous_frame_time_ = now;
+  SampleFrameRate(now);
+
+  Os::Think();
+  sound_manager_->Think();
+  last_swap_time_ = window_->Think(dt);
+  frame_count_++;
+  return dt;
+}
+
+void System::Sleep(int ms) { Os::Sleep(ms); }
+
+void System::MessageBox(const std::string& title, const std::string& message) {
+  Os::MessageBox(title, message);
+}
+
+void System::MessageBoxf(const char* title, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string message = VFormat(format, args);
+  va_end(args);
+  MessageBox(title, message);
+}
+
+std::vector<std::pair<int, int>> System::GetFullScreenModes(int min_width,
+                                                            int min_height) const {
+  std::vector<std::pair<int, int>> modes;
+  for (const auto& mode : Os::GetFullScreenModes())
+    if (mode.first >= min_width && mode.second >= min_height) modes.push_back(mode);
+  return modes;
+}
+
+std::vector<std::string> System::ListFiles(const std::string& directory,
+                                           const std::vector<std::string>& extensions) const {
+  std::vector<std::string> result;
+  for (const std::string& name : Os::ListFiles(directory)) {
+    bool passes = extensions.empty();
+    for (size_t i = 0; !passes && i < extensions.size(); i++) {
+      const std::string& e = extensions[i];
+      passes = name.size() > e.size() && name[name.size() - e.size() - 1] == '.' &&
+               name.compare(name.size() - e.size(), e.size(), e) == 0;
+    }
+    if (passes) result.push_back(name);
+  }
+  return result;
+}
+
+std::vector<std::string> System::ListSubdirectories(const std::string& directory) const {
+  return Os::ListSubdirectories(directory);
+}

@@ -1,0 +1,75 @@
+// The framework's singleton: it owns the window and the sound manager, keeps
+// the framework's clock and runs one frame per Think (pacing, event pump,
+// sound, the window's step).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Input;
+class SoundManager;
+class VundWindow;
+
+class System {
+ public:
+  // Starts the OS layer and builds the singleton with an unopened window.
+  static void Init();
+  // Destroys the singleton if there is one; safe to call again, also from
+  // inside the destruction it started.
+  static void ShutDown();
+
+  // One frame; returns the ms since the previous frame began.
+  int Think();
+
+  int GetTime() const;
+  int64_t GetTimeMicro() const;
+  float GetFrameRate() const { return frame_rate_; }
+  int GetFrameCount() const { return frame_count_; }
+
+  void Sleep(int ms);
+  void MessageBox(const std::string& title, const std::string& message);
+  void MessageBoxf(const char* title, const char* format, ...)
+      __attribute__((format(printf, 3, 4)));
+  std::vector<std::pair<int, int>> GetFullScreenModes(int min_width,
+                                                      int min_height) const;
+  std::vector<std::string> ListFiles(const std::string& directory,
+                                     const std::vector<std::string>& extensions) const;
+  std::vector<std::string> ListSubdirectories(const std::string& directory) const;
+
+  VundWindow* GetWindow() const { return window_; }
+  SoundManager* GetSoundManager() const { return sound_manager_; }
+
+ private:
+  System();
+  ~System();
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  void SampleFrameRate(int now);
+
+  static constexpr int kNumSamples = 20;
+
+  VundWindow* window_;
+  SoundManager* sound_manager_;
+  int32_t frame_count_ = 0;
+  int32_t refresh_countdown_ = 0;
+  int32_t refresh_rate_ = 0;
+  int32_t last_swap_time_ = 0;
+  int32_t start_time_;
+  int32_t previous_frame_time_;
+  int64_t start_time_micro_;
+  float frame_rate_ = 0;
+  bool ring_full_ = false;
+  int32_t ring_next_ = 0;
+  int32_t sample_counts_[kNumSamples] = {};
+  int32_t sample_times_[kNumSamples] = {};
+};
+
+// The framework's singletons; valid only between System::Init and
+// System::ShutDown.
+System* system();
+VundWindow* window();
+Input* input();
+SoundManager* sound_manager();

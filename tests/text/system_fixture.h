@@ -1,0 +1,42 @@
+// A started System over the fake Os with an open 1024 x 768 window (no
+// sound device), and the default style with DejaVu Sans.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fake_os.h"
+#include "Vund/source/Font.h"
+#include "Vund/source/System.h"
+#include "Vund/source/VundFrameViews.h"
+#include "Vund/source/VundWindow.h"
+
+inline const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class SystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    FakeOs::Reset();
+    System::Init();
+    ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
+  }
+  void TearDown() override { System::ShutDown(); }
+};
+
+class StyledTest : public SystemTest {
+ protected:
+  void SetUp() override {
+    SystemTest::SetUp();
+    font_ = Font::Load(InputStream(kFontFile));
+    ASSERT_NE(font_, nullptr);
+    InitDefaultFrameStyle(font_);
+  }
+  // Deleting the font asserts that every renderer went back.
+  void TearDown() override {
+    delete font_;
+    SystemTest::TearDown();
+  }
+  Font* font_ = nullptr;
+};

@@ -1,0 +1,135 @@
+// The System: its clock, pacing, frame rate, log lines and shut-down.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "system_fixture.h"
+#include "Vund/source/Input.h"
+
+using SystemClock = SystemTest;
+
+TEST_F(SystemClock, FirstThinkReturnsTheTimeSinceStart) {
+  FakeOs::state().time += 37;
+  EXPECT_EQ(system()->Think(), 37);
+  EXPECT_EQ(system()->GetTime(), 37);
+  EXPECT_EQ(system()->GetTimeMicro(), 37000);
+  EXPECT_EQ(system()->GetFrameCount(), 1);
+  EXPECT_EQ(FakeOs::state().pumps, 1);
+  EXPECT_EQ(FakeOs::state().swaps, 1);
+}
+
+TEST_F(SystemClock, WithoutVSyncNoPacing) {
+  for (int i = 0; i < 10; i++) {
+    FakeOs::state().time += 3;
+    EXPECT_EQ(system()->Think(), 3);
+  }
+  EXPECT_TRUE(FakeOs::state().sleeps.empty());
+  EXPECT_EQ(FakeOs::state().refresh_reads, 0);
+}
+
+TEST_F(SystemClock, PacingTarget) {
+  window()->SetVSync(true);
+  FakeOs::state().swap_ms = 3;
+  // The next frame starts one refresh period (16 ms at 60 Hz) after the
+  // previous one began, plus the previous swap.
+  EXPECT_EQ(system()->Think(), 16);
+  EXPECT_EQ(FakeOs::state().sleeps, std::vector<int>({16}));
+  EXPECT_EQ(system()->Think(), 19);
+  FakeOs::state().time += 30;  // a slow frame: no sleep
+  EXPECT_EQ(system()->Think(), 33);
+  EXPECT_EQ(FakeOs::state().sleeps.size(), 2u);
+
+  // The rate is read again only after 1000 ms of frames.
+  FakeOs::state().refresh_rate = 100;
+  int before = FakeOs::state().refresh_reads;
+  EXPECT_EQ(before, 1);
+  int reread_at = -1;
+  for (int i = 0; i < 60 && reread_at < 0; i++) {
+    system()->Think();
+    if (FakeOs::state().refresh_reads > before) reread_at = system()->GetTime();
+  }
+  EXPECT_GE(reread_at, 1000);
+  EXPECT_EQ(system()->Think(), 13);  // 10 ms at 100 Hz, plus the swap
+}
+
+TEST_F(SystemClock, FrameRate) {
+  // 10 ms frames: no rate until a second sample 50 ms after the first.
+  for (int i = 0; i < 5; i++) {
+    system()->Think();
+    EXPECT_EQ(system()->GetFrameRate(), 0) << i;
+    FakeOs::state().time += 10;
+  }
+  system()->Think();
+  EXPECT_FLOAT_EQ(system()->GetFrameRate(), 100);
+  // 20 ms frames from here on: once the ring of 20 samples has wrapped, the
+  // rate covers only the new frames.
+  for (int i = 0; i < 60; i++) {
+    FakeOs::state().time += 20;
+    system()->Think();
+  }
+  EXPECT_FLOAT_EQ(system()->GetFrameRate(), 50);
+}
+
+TEST_F(SystemClock, ModesAndFiles) {
+  FakeOs::state().modes = {{640, 480}, {800, 500}, {800, 600}, {1024, 768}, {1280, 560}};
+  EXPECT_EQ(system()->GetFullScreenModes(800, 600),
+            (std::vector<std::pair<int, int>>{{800, 600}, {1024, 768}}));
+  FakeOs::state().files = {"a.png", "png", "apng", "a.PNG", "b.jpg", ".png"};
+  EXPECT_EQ(system()->ListFiles("d", {"png"}), (std::vector<std::string>{"a.png", ".png"}));
+  EXPECT_EQ(system()->ListFiles("d", {"jpg", "png"}),
+            (std::vector<std::string>{"a.png", "b.jpg", ".png"}));
+  EXPECT_EQ(system()->ListFiles("d", {}).size(), 6u);
+  EXPECT_EQ(system()->ListSubdirectories("d"), std::vector<std::string>({"sub"}));
+}
+
+TEST_F(SystemClock, DerivedKeysAndStyleAreReady) {
+  EXPECT_NE(gButtonView, nullptr);
+  EXPECT_EQ(gGuiTextStyle.font, nullptr);  // no font until the host loads one
+  EXPECT_NE(input(), nullptr);
+  EXPECT_NE(sound_manager(), nullptr);
+}
+
+TEST_F(SystemClock, LogLines) {
+  ::testing::internal::CaptureStderr();
+  FakeOs::state().time += 1500;
+  LOGF("while up");
+  System::ShutDown();
+  LOGF("after");
+  std::string out = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::regex_search(out, std::regex(R"(\[  0f   1\.500s system_test\.cpp: *\d+\] while up)")))
+      << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex(R"(\[\(sys uninit\)  system_test\.cpp: *\d+\] after)")))
+      << out;
+}
+
+TEST_F(SystemClock, ShutDownTwiceDestroysOnce) {
+  System::ShutDown();
+  System::ShutDown();
+  EXPECT_EQ(FakeOs::state().shutdowns, 1);
+  // And the framework starts again in the same process.
+  System::Init();
+  ASSERT_TRUE(window()->Create(640, 480, false, VundWindowSettings()));
+  Font* font = Font::Load(InputStream(kFontFile));
+  ASSERT_NE(font, nullptr);
+  delete font;
+}
+
+namespace {
+// A frame that fails while the window's tree is destroyed.
+class FailingOnDelete : public VundFrame {
+ public:
+  ~FailingOnDelete() override { ASSERT(!"frame destroyed"); }
+  void Render() const override {}
+};
+}  // namespace
+
+TEST_F(SystemClock, FailureDuringShutDownDoesNotShutDownTwice) {
+  // The failure ends the process; the exit handler must find the shut-down
+  // already under way rather than delete the System a second time.
+  EXPECT_EXIT(
+      {
+        window()->AddFrame(new FailingOnDelete, 0, 0, 0, 0, 0);
+        System::ShutDown();
+      },
+      ::testing::ExitedWithCode(255), "");
+}
