@@ -1,5 +1,6 @@
 // Text frames with DejaVu Sans: sizes follow the font's own metrics.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "system_fixture.h"
 #include "Vund/source/VundFrameText.h"
@@ -80,8 +81,19 @@ TEST_F(TextFrameTest, FramesShareOneRenderer) {
 
 TEST(TextFrameDeath, StyleWithoutFont) {
   GuiTextStyle no_font(Color(0, 0, 0, 1), 0.025f, nullptr, 0);
-  EXPECT_DEATH(TextFrame("x", no_font), "style.font != 0");
-  EXPECT_DEATH(FancyTextFrame("x", no_font), "style.font != 0");
+  // The framework's own fatal handler prints on standard output.
+  EXPECT_DEATH(
+      {
+        dup2(2, 1);
+        TextFrame("x", no_font);
+      },
+      "style.font != 0");
+  EXPECT_DEATH(
+      {
+        dup2(2, 1);
+        FancyTextFrame("x", no_font);
+      },
+      "style.font != 0");
 }
 
 TEST_F(TextFrameTest, FancyLinesAndBaselines) {

@@ -1,0 +1,43 @@
+#include "png_shot.h"
+
+#include <epoxy/gl.h>
+#include <png.h>
+
+#include <cstdio>
+
+Shot ReadBackBuffer(int width, int height) {
+  Shot shot;
+  shot.width = width;
+  shot.height = height;
+  std::vector<unsigned char> bottom_up(size_t(width) * height * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  shot.rgba.resize(bottom_up.size());
+  for (int y = 0; y < height; y++)
+    std::copy(&bottom_up[size_t(height - 1 - y) * width * 4],
+              &bottom_up[size_t(height - y) * width * 4], &shot.rgba[size_t(y) * width * 4]);
+  return shot;
+}
+
+bool WritePng(const Shot& shot, const std::string& path) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, shot.width, shot.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < shot.height; y++)
+    png_write_row(png, const_cast<unsigned char*>(shot.At(0, y)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  fclose(f);
+  return true;
+}

@@ -1,0 +1,15 @@
+// The back buffer as a PNG (read before the swap: the front one reads black).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;  // top row first
+  // Pixel (x, y) with y down.
+  const unsigned char* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+Shot ReadBackBuffer(int width, int height);
+bool WritePng(const Shot& shot, const std::string& path);
