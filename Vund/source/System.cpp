@@ -31,6 +31,12 @@ void SystemFatalErrorHandler(const std::string& message) {
 
 void ShutDownAtExit() { System::ShutDown(); }
 
+// The platform's quit request (window closed, application quit) ends the
+// host loop the way the Mac layer did: by destroying the window.
+void QuitRequested() {
+  if (gSystem != nullptr && !gShuttingDown) gSystem->GetWindow()->Destroy();
+}
+
 }  // namespace
 
 System* system() {
@@ -62,6 +68,7 @@ void System::Init() {
   ASSERT(gSystem == nullptr);
   Os::Init();
   gSystem = new System;
+  Os::SetQuitHandler(QuitRequested);
   static bool exit_handler_registered = false;
   if (!exit_handler_registered) {
     atexit(ShutDownAtExit);
@@ -83,6 +90,17 @@ void System::ShutDown() {
   delete gSystem;
   gSystem = nullptr;
   gShuttingDown = false;
+}
+
+// Lives here rather than in Input: it runs whole frames of the System.
+VundKey Input::WaitForKeyPress(bool mouse_buttons, bool modifiers, bool motion) {
+  system()->Think();
+  while (window()->IsCreated()) {
+    system()->Think();
+    VundKey key = GetKeyPress(mouse_buttons, modifiers, motion);
+    if (key != kKeyNone) return key;
+  }
+  return kKeyNone;
 }
 
 int System::GetTime() const { return Os::GetTime() - start_time_; }

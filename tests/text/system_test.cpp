@@ -133,3 +133,8 @@ TEST_F(SystemClock, FailureDuringShutDownDoesNotShutDownTwice) {
       },
       ::testing::ExitedWithCode(255), "");
 }
+
+TEST_F(SystemClock, WaitForKeyPressEndsWhenTheWindowIsGone) {
+  window()->Destroy();
+  EXPECT_EQ(input()->WaitForKeyPress(true, true, true), kKeyNone);
+}
