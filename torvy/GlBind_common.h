@@ -41,15 +41,61 @@ int str2mask(const char* text);
 const char* mask2str(int mask);
 
 // Table readers: a malloc'd buffer the caller frees; the element count.
+// When no buffer can be made (memory runs out) the result is -1 and the
+// pointer null.
 int get_arrayb(lua_State* L, int index, GLboolean** array);
 int get_arrayubyte(lua_State* L, int index, GLubyte** array);
 int get_arrayus(lua_State* L, int index, GLushort** array);
 int get_arrayui(lua_State* L, int index, GLuint** array);
 int get_arrayf(lua_State* L, int index, GLfloat** array);
 int get_arrayd(lua_State* L, int index, GLdouble** array);
-// Tables of rows: the row count, or -1 (then no buffer is left).
+// Tables of rows: the row count, or -1 (then no buffer is left and the
+// pointer is null). Rows times row length past the buffer cap give -1.
 int get_array2ubyte(lua_State* L, int index, GLubyte** array, int* size);
 int get_array2d(lua_State* L, int index, GLdouble** array, int* size);
+
+// Sizes computed from script numbers. No buffer made from them passes this
+// many bytes; a size beyond it is refused like a wrong argument.
+constexpr int64_t GLBIND_MAX_BUFFER_BYTES = int64_t(1) << 30;
+// *out = a * b when both are >= 0 and the product is at most `cap`.
+bool glbind_mul(int64_t a, int64_t b, int64_t* out, int64_t cap = GLBIND_MAX_BUFFER_BYTES);
+// A zero-filled buffer of `count` elements of `size` bytes (the caller frees
+// it), or null for a negative count, a total past GLBIND_MAX_BUFFER_BYTES or
+// no memory. A count of 0 gives a buffer of one element.
+void* glbind_alloc(int64_t count, size_t size);
+
+// Values of one pixel per format: 1 to 4 for the formats the pixel wrappers
+// take ("COLOR_INDEX" ... "BGRA_EXT"), 0 for any other value.
+int glbind_format_components(GLenum format);
+
+// The pack or unpack settings that decide which bytes GL touches.
+struct GlPixelStore {
+  GLint alignment = 4;
+  GLint row_length = 0;
+  GLint skip_rows = 0;
+  GLint skip_pixels = 0;
+};
+GlPixelStore glbind_pixel_store(bool pack);  // asks GL
+// Bytes from the buffer's start to the last byte GL reads or writes for a
+// width x height image of `components` values of `type_bytes` bytes (0 for
+// GL_BITMAP: one bit per pixel) under `store`; -1 for negative sizes or
+// beyond GLBIND_MAX_BUFFER_BYTES.
+int64_t glbind_pixel_bytes(const GlPixelStore& store, int64_t width, int64_t height,
+                           int components, int type_bytes);
+
+// Values a glGet* output buffer must hold for `pname`: at least 16, more for
+// the lists of later GL versions whose length GL answers elsewhere. Asks GL.
+int glbind_query_buffer_values(GLenum pname);
+
+// Entry points that the GL driver may lack: libepoxy aborts on a call to a
+// missing one, so wrappers ask first (the answer is read once).
+enum GlFeature {
+  GLBIND_FEATURE_SHADERS,       // GL 2.0: shaders, programs, uniforms, attributes
+  GLBIND_FEATURE_FRAMEBUFFERS,  // GL 3.0 or ARB_framebuffer_object
+};
+bool glbind_has(GlFeature feature);
+// Raises "gl.Name: the GL driver has no glEntry"; does not return.
+int glbind_missing_error(lua_State* L, const char* name, const char* gl_name);
 
 // Sets t[index] = value for the table t at the top of the stack.
 void set_field(lua_State* L, unsigned int index, lua_Number value);
@@ -68,7 +114,8 @@ int glbind_string_error(lua_State* L, const char* name);
 // How many values gl.Get, gl.GetArray and gl.GetConst return for `pname`.
 int glbind_query_count(GLenum pname);
 
-// Kept client-array buffers, one per kind, owned by the binding.
+// Kept client-array buffers, one per kind, owned by the binding; the
+// selection and feedback buffers are kept the same way.
 enum GlClientArray {
   GLBIND_VERTEX_ARRAY,
   GLBIND_TEXCOORD_ARRAY,
@@ -76,19 +123,40 @@ enum GlClientArray {
   GLBIND_NORMAL_ARRAY,
   GLBIND_INDEX_ARRAY,
   GLBIND_EDGEFLAG_ARRAY,
-  GLBIND_ARRAY_KINDS
+  GLBIND_ARRAY_KINDS,
+  GLBIND_SELECT_BUFFER = GLBIND_ARRAY_KINDS,  // unsigned ints
+  GLBIND_FEEDBACK_BUFFER,                     // floats
+  GLBIND_KEPT_KINDS
 };
 
 struct GlKeptArray {
-  void* data = nullptr;  // doubles, or bytes for edge flags
+  void* data = nullptr;  // doubles, bytes for edge flags, see above for the others
   int values = 0;        // values held
   int components = 1;    // values per vertex
+  int depth = 0;         // client attribute stack depth when GL took it
 };
 
+// The pname that glGetPointerv answers for `kind`.
+GLenum glbind_pointer_pname(GlClientArray kind);
+// Bytes per value of `kind`'s buffer.
+size_t glbind_kept_value_bytes(GlClientArray kind);
+
 // Replaces the kept buffer of `kind` with `data` (malloc'd, `values` long,
-// `components` per vertex), releasing the previous one. Call it only after
-// the matching pointer call succeeded.
+// `components` per vertex), releasing the previous one: for callers that
+// know GL took `data` and no saved client state points at the old buffer.
 void glbind_keep_array(GlClientArray kind, void* data, int values, int components);
+// For the wrappers, right after the pointer call (glVertexPointer,
+// glSelectBuffer...) with `data`: asks GL which buffer it points at now and
+// keeps that one. True when GL took `data`; false when GL refused the call
+// (then `data` is freed and the old buffer stays). A replaced buffer that the
+// client attribute stack may restore is held until no saved state can.
+bool glbind_take_array(GlClientArray kind, void* data, int values, int components);
+// After glPopClientAttrib: the restored pointers become the kept buffers;
+// buffers that no saved state can point at any more are freed.
+void glbind_client_attrib_popped();
+// The buffer GL points at for `kind` if the binding holds it (the kept one or
+// one held for the attribute stack), or null.
+const GlKeptArray* glbind_gl_array(GlClientArray kind);
 const GlKeptArray& glbind_kept_array(GlClientArray kind);
 // Vertices the kept buffer of `kind` holds.
 int glbind_kept_vertices(GlClientArray kind);
@@ -102,8 +170,9 @@ void luaopen_opengl_common(lua_State* L);
 int luaopen_opengl(lua_State* L);
 int luaopen_opengl_ext(lua_State* L);
 
-// The wrapper lists of the common and main parts (null-terminated).
+// The wrapper lists of the common, main and extension parts (null-terminated).
 extern const luaL_Reg glbind_common_functions[];
 extern const luaL_Reg glbind_main_functions[];
+extern const luaL_Reg glbind_ext_functions[];
 // The enum name table (595 rows and the terminator).
 extern const gl_str_value glbind_enum_table[];

@@ -261,4 +261,86 @@ TEST_F(GlCore, KeptArraysReplaceAndCount) {
   EXPECT_EQ(glbind_kept_vertices(GLBIND_NORMAL_ARRAY), 0);
 }
 
+TEST_F(GlCore, TwoDimensionalReadPastTheCapLeavesNoBuffer) {
+  // 2^14 rows, all one row of 2^14 values: 2 GiB of doubles, past the cap.
+  Push("local row = {} for i = 1, 16384 do row[i] = 1 end "
+       "local t = {} for i = 1, 16384 do t[i] = row end return t");
+  GLdouble* d = reinterpret_cast<GLdouble*>(1);
+  int size = 0;
+  EXPECT_EQ(get_array2d(L, 1, &d, &size), -1);
+  EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(lua_gettop(L), 1);
+}
+
+TEST_F(GlCore, CheckedSizes) {
+  int64_t out = -1;
+  EXPECT_TRUE(glbind_mul(3, 4, &out));
+  EXPECT_EQ(out, 12);
+  EXPECT_TRUE(glbind_mul(0, INT64_MAX, &out));
+  EXPECT_EQ(out, 0);
+  const int64_t kBad[][2] = {{-1, 4}, {4, -1}, {INT64_MAX, 2}, {1 << 16, 1 << 16},
+                             {GLBIND_MAX_BUFFER_BYTES + 1, 1}};
+  for (const auto& c : kBad) EXPECT_FALSE(glbind_mul(c[0], c[1], &out)) << c[0] << " " << c[1];
+  EXPECT_TRUE(glbind_mul(5, 5, &out, 25));
+  EXPECT_FALSE(glbind_mul(5, 6, &out, 25));
+
+  EXPECT_EQ(glbind_alloc(-1, 4), nullptr);
+  EXPECT_EQ(glbind_alloc(GLBIND_MAX_BUFFER_BYTES / 4 + 1, 4), nullptr);
+  EXPECT_EQ(glbind_alloc(INT64_MAX, 8), nullptr);
+  unsigned char* p = static_cast<unsigned char*>(glbind_alloc(0, 8));  // one element
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(p[i], 0);
+  free(p);
+}
+
+TEST_F(GlCore, FormatComponents) {
+  const std::pair<const char*, int> kCases[] = {
+      {"COLOR_INDEX", 1}, {"STENCIL_INDEX", 1}, {"DEPTH_COMPONENT", 1}, {"RED", 1},
+      {"ALPHA", 1},       {"LUMINANCE", 1},     {"LUMINANCE_ALPHA", 2}, {"RGB", 3},
+      {"BGR_EXT", 3},     {"RGBA", 4},          {"BGRA_EXT", 4},        {"TEXTURE_2D", 0},
+      {"FALSE", 0},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(glbind_format_components(Enum(c.first)), c.second) << c.first;
+}
+
+TEST_F(GlCore, PixelBytesFollowTheStoreSettings) {
+  struct Case {
+    GlPixelStore store;
+    int64_t width, height;
+    int components, type_bytes;
+    int64_t bytes;
+  };
+  const GlPixelStore d;  // alignment 4
+  GlPixelStore a1 = d, a8 = d, rows = d, skips = d;
+  a1.alignment = 1;
+  a8.alignment = 8;
+  rows.row_length = 10;
+  skips.skip_rows = 2;
+  skips.skip_pixels = 3;
+  const Case kCases[] = {
+      {d, 2, 2, 4, 4, 64},          // floats: rows need no padding
+      {d, 3, 2, 1, 1, 7},           // 3-byte rows padded to 4; the last row unpadded
+      {a1, 3, 2, 1, 1, 6},
+      {a8, 1, 3, 3, 1, 19},         // 3 bytes of 8 per row
+      {rows, 2, 3, 1, 4, 88},       // rows of 10 floats; the last row 2 floats
+      {skips, 2, 2, 1, 4, 4 * (2 * 2 + 3) + 4 * 2 + 8},
+      {d, 0, 100, 4, 4, 0},
+      {d, 100, 0, 4, 4, 0},
+      {d, -1, 2, 4, 4, -1},
+      {d, 2, -1, 4, 4, -1},
+      {d, 1 << 20, 1 << 20, 4, 4, -1},   // past the cap
+      {d, INT64_MAX, 2, 4, 4, -1},
+      // Bitmaps: one bit per pixel; a 32 x 32 stipple is 128 bytes.
+      {d, 32, 32, 1, 0, 128},
+      {d, 3, 2, 1, 0, 5},           // 1-byte rows padded to 4
+      {a1, 3, 2, 1, 0, 2},
+      {skips, 8, 1, 1, 0, 4 * 2 + 0 + 2},  // skip 3 bits: 11 bits over two bytes
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(glbind_pixel_bytes(c.store, c.width, c.height, c.components, c.type_bytes), c.bytes)
+        << c.width << "x" << c.height << " components " << c.components << " type "
+        << c.type_bytes << " alignment " << c.store.alignment;
+}
+
 }  // namespace

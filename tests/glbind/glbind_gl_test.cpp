@@ -47,4 +47,71 @@ TEST_F(GlContext, DrawsMayReadOnlyWhatEnabledArraysHold) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+double* Filled(int n, double value) {
+  double* p = Doubles(n);
+  for (int i = 0; i < n; ++i) p[i] = value;
+  return p;
+}
+
+TEST_F(GlContext, RefusedPointerCallsKeepTheBufferGlHolds) {
+  double* a = Filled(9, 1);
+  glVertexPointer(3, GL_DOUBLE, 0, a);
+  EXPECT_TRUE(glbind_take_array(GLBIND_VERTEX_ARRAY, a, 9, 3));
+  double* b = Filled(10, 2);
+  glVertexPointer(5, GL_DOUBLE, 0, b);  // no such size: GL keeps a
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_VALUE));
+  EXPECT_FALSE(glbind_take_array(GLBIND_VERTEX_ARRAY, b, 10, 5));  // frees b
+  EXPECT_EQ(glbind_kept_array(GLBIND_VERTEX_ARRAY).data, a);
+  EXPECT_EQ(glbind_kept_vertices(GLBIND_VERTEX_ARRAY), 3);
+  ASSERT_NE(glbind_gl_array(GLBIND_VERTEX_ARRAY), nullptr);
+  EXPECT_EQ(static_cast<double*>(glbind_gl_array(GLBIND_VERTEX_ARRAY)->data)[8], 1);
+
+  // GL refuses a new selection buffer while it selects.
+  GLuint* s1 = static_cast<GLuint*>(calloc(8, sizeof(GLuint)));
+  glSelectBuffer(8, s1);
+  EXPECT_TRUE(glbind_take_array(GLBIND_SELECT_BUFFER, s1, 8, 1));
+  glRenderMode(GL_SELECT);
+  GLuint* s2 = static_cast<GLuint*>(calloc(4, sizeof(GLuint)));
+  glSelectBuffer(4, s2);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_OPERATION));
+  EXPECT_FALSE(glbind_take_array(GLBIND_SELECT_BUFFER, s2, 4, 1));
+  EXPECT_EQ(glbind_kept_array(GLBIND_SELECT_BUFFER).data, s1);
+  glRenderMode(GL_RENDER);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GlContext, PoppedClientStateGetsItsBuffersBack) {
+  double* a = Filled(4, 1);
+  glVertexPointer(2, GL_DOUBLE, 0, a);
+  ASSERT_TRUE(glbind_take_array(GLBIND_VERTEX_ARRAY, a, 4, 2));
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  double* b = Filled(6, 2);
+  glVertexPointer(2, GL_DOUBLE, 0, b);
+  ASSERT_TRUE(glbind_take_array(GLBIND_VERTEX_ARRAY, b, 6, 2));  // a is held
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  double* c = Filled(8, 3);
+  glVertexPointer(2, GL_DOUBLE, 0, c);
+  ASSERT_TRUE(glbind_take_array(GLBIND_VERTEX_ARRAY, c, 8, 2));  // b is held
+  double* d = Filled(2, 4);
+  glVertexPointer(2, GL_DOUBLE, 0, d);
+  ASSERT_TRUE(glbind_take_array(GLBIND_VERTEX_ARRAY, d, 2, 2));  // c: no level saved it
+
+  glPopClientAttrib();
+  glbind_client_attrib_popped();
+  const GlKeptArray* now = glbind_gl_array(GLBIND_VERTEX_ARRAY);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->data, b);
+  EXPECT_EQ(static_cast<double*>(now->data)[5], 2);
+  EXPECT_EQ(glbind_kept_vertices(GLBIND_VERTEX_ARRAY), 3);
+
+  glPopClientAttrib();
+  glbind_client_attrib_popped();
+  now = glbind_gl_array(GLBIND_VERTEX_ARRAY);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->data, a);
+  EXPECT_EQ(static_cast<double*>(now->data)[3], 1);
+  EXPECT_EQ(glbind_kept_vertices(GLBIND_VERTEX_ARRAY), 2);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
