@@ -79,6 +79,7 @@ TEST_F(SystemClock, ModesAndFiles) {
   EXPECT_EQ(system()->ListFiles("d", {"jpg", "png"}),
             (std::vector<std::string>{"a.png", "b.jpg", ".png"}));
   EXPECT_EQ(system()->ListFiles("d", {}).size(), 6u);
+  FakeOs::state().subdirectories = {"sub"};
   EXPECT_EQ(system()->ListSubdirectories("d"), std::vector<std::string>({"sub"}));
 }
 
@@ -136,5 +137,14 @@ TEST_F(SystemClock, FailureDuringShutDownDoesNotShutDownTwice) {
 
 TEST_F(SystemClock, WaitForKeyPressEndsWhenTheWindowIsGone) {
   window()->Destroy();
+  EXPECT_EQ(input()->WaitForKeyPress(true, true, true), kKeyNone);
+}
+
+TEST_F(SystemClock, APlatformQuitRequestDestroysTheWindowDuringThePump) {
+  FakeOs::RequestQuit();
+  EXPECT_TRUE(window()->IsCreated());  // nothing before the pump runs
+  system()->Think();
+  EXPECT_FALSE(window()->IsCreated());
+  EXPECT_EQ(FakeOs::state().open_windows, 0);
   EXPECT_EQ(input()->WaitForKeyPress(true, true, true), kKeyNone);
 }

@@ -9,7 +9,7 @@
 
 #include "Vund/source/Input.h"
 #include "Vund/source/VundWindow.h"
-#include "fake_platform.h"
+#include "fake_os.h"
 
 // Records every non-empty key event as "type key, key, ...".
 class RecordingListener : public KeyListener {

@@ -1,10 +1,9 @@
-#include "fake_platform.h"
+#include "fake_os.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "Vund/source/Input.h"
 #include "Vund/source/Os.h"
-#include "Vund/source/VundWindow.h"
 #include "Vund/source/VundWindowGl.h"
 
 struct OsWindowData {
@@ -14,7 +13,6 @@ struct OsWindowData {
 namespace {
 FakeOs::State gState;
 std::vector<Os::KeyEvent> gEvents;
-VundWindow* gWindow = nullptr;
 OsWindowData gWindowData;
 }  // namespace
 
@@ -23,7 +21,9 @@ namespace FakeOs {
 State& state() { return gState; }
 
 void Reset() {
+  void (*handler)() = gState.quit_handler;
   gState = State();
+  gState.quit_handler = handler;
   gEvents.clear();
 }
 
@@ -54,17 +54,22 @@ void SetFocus(bool in_focus) {
   gState.in_focus = in_focus;
 }
 
-}  // namespace FakeOs
+void RequestQuit() { gState.quit_requested = true; }
 
-void SetTestWindow(VundWindow* window) { gWindow = window; }
-Input* input() { return gWindow->GetInput(); }
+}  // namespace FakeOs
 
 // ---- Os ----
 
-void Os::Init() {}
-void Os::ShutDown() {}
-void Os::Think() {}
-void Os::SetQuitHandler(void (*)()) {}
+void Os::Init() { gState.inits++; }
+void Os::ShutDown() { gState.shutdowns++; }
+void Os::Think() {
+  gState.pumps++;
+  if (gState.quit_requested) {
+    gState.quit_requested = false;
+    if (gState.quit_handler) gState.quit_handler();
+  }
+}
+void Os::SetQuitHandler(void (*handler)()) { gState.quit_handler = handler; }
 
 std::vector<Os::KeyEvent> Os::GetInputEvents(OsWindowData*) {
   std::vector<KeyEvent> events;
@@ -121,10 +126,16 @@ void Os::GetWindowFocusState(OsWindowData*, bool* is_in_focus, bool* focus_chang
 }
 void Os::WindowThink(OsWindowData*) {}
 void Os::SetCurrentContext(OsWindowData*) {}
-void Os::SwapBuffers(OsWindowData*) { gState.swaps++; }
+void Os::SwapBuffers(OsWindowData*) {
+  gState.swaps++;
+  gState.time += gState.swap_ms;
+}
 void Os::EnableVSync(bool) {}
-int Os::GetRefreshRate() { return 60; }
-std::vector<std::pair<int, int>> Os::GetFullScreenModes() { return {}; }
+int Os::GetRefreshRate() {
+  gState.refresh_reads++;
+  return gState.refresh_rate;
+}
+std::vector<std::pair<int, int>> Os::GetFullScreenModes() { return gState.modes; }
 void Os::RefreshJoysticks(OsWindowData*) {}
 int Os::GetNumJoysticks(OsWindowData*) { return gState.num_joysticks; }
 void Os::ShowMouseCursor(bool show) { gState.cursor_shown = show; }
@@ -134,10 +145,19 @@ void Os::SetMousePosition(int x, int y) {
 }
 int Os::GetTime() { return gState.time; }
 int64_t Os::GetTimeMicro() { return int64_t(gState.time) * 1000; }
-void Os::Sleep(int ms) { gState.time += ms; }
-void Os::MessageBox(const std::string&, const std::string&) {}
-std::vector<std::string> Os::ListFiles(const std::string&) { return {}; }
-std::vector<std::string> Os::ListSubdirectories(const std::string&) { return {}; }
+void Os::Sleep(int ms) {
+  gState.sleeps.push_back(ms);
+  gState.time += ms;
+}
+void Os::MessageBox(const std::string& title, const std::string& message) {
+  // Fatal errors come here: show them, so that a dying test says why.
+  fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  gState.message_boxes.push_back(title + ": " + message);
+}
+std::vector<std::string> Os::ListFiles(const std::string&) { return gState.files; }
+std::vector<std::string> Os::ListSubdirectories(const std::string&) {
+  return gState.subdirectories;
+}
 void Os::StartThread(void (*)(void*), void*) {}
 OsMutex* Os::NewMutex() { return nullptr; }
 void Os::DeleteMutex(OsMutex*) {}

@@ -1,0 +1,70 @@
+// A scripted Os for logic tests, linked in place of the Linux Os layer and of
+// the window's GL calls (link the fake_os library before vund): a settable
+// clock that sleeping and swapping advance, window size, position, focus and
+// joystick count, time-stamped raw events, a quit request, and counts of
+// what the framework asked for.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Vund/source/Keys.h"
+
+class VundWindow;
+
+namespace FakeOs {
+
+struct State {
+  int time = 1000;            // Os::GetTime and the event clock, in ms
+  int width = 0, height = 0;  // what Os::GetWindowSize reports
+  int x = 100, y = 100;       // window position on the screen
+  bool in_focus = true;
+  bool lost_focus = false;    // reported once by GetWindowFocusState
+  bool minimized = false;
+  int num_joysticks = 0;
+  bool num_lock = false, caps_lock = false;  // carried by queued events
+  int mouse_x = 0, mouse_y = 0;              // screen coordinates
+  int swap_ms = 0;            // each swap takes this long
+  int refresh_rate = 60;
+  bool fail_create = false;   // every CreateWindow fails
+  int fail_creates = 0;       // so many next CreateWindow calls fail
+  std::vector<std::pair<int, int>> modes;  // GetFullScreenModes
+  std::vector<std::string> files;          // ListFiles
+  std::vector<std::string> subdirectories;  // ListSubdirectories
+  // What the framework asked for.
+  int inits = 0, shutdowns = 0, pumps = 0, refresh_reads = 0;
+  int creates = 0, destroys = 0, swaps = 0, set_sizes = 0;
+  int last_set_width = 0, last_set_height = 0;
+  int open_windows = 0;
+  bool cursor_shown = true;
+  std::vector<std::string> titles;
+  std::vector<int> sleeps;
+  std::vector<std::string> message_boxes;  // "title: message"
+  void (*quit_handler)() = nullptr;        // as set by Os::SetQuitHandler
+  bool quit_requested = false;             // handled by the next Os::Think
+  // GL stand-in counters.
+  int gl_setups = 0, gl_releases = 0, gl_frames = 0, gl_viewports = 0;
+  int last_viewport_w = 0, last_viewport_h = 0;
+};
+
+State& state();
+// A fresh state; the quit handler set by the framework is kept, as the real
+// layer keeps it until it is set again.
+void Reset();
+// A raw key event at the present time (or the given one).
+void Key(const VundKey& key, float amount);
+void KeyAt(int time, const VundKey& key, float amount);
+// Mouse motion by (dx, dy); moves the cursor too.
+void Motion(int dx, int dy);
+// Loses or regains the window's focus.
+void SetFocus(bool in_focus);
+// The user asks to quit (closes the window): like the real layer, the
+// handler runs from inside the next Os::Think, and not at all without one.
+void RequestQuit();
+
+}  // namespace FakeOs
+
+// For tests without a System (link fake_os_input): the window whose Input
+// the accessor input() hands out.
+void SetTestWindow(VundWindow* window);
