@@ -1,0 +1,3 @@
+function generic_wrap(callback, ...)
+  return callback(...)
+end

@@ -1,0 +1,24 @@
+// The hooks the host puts into the framework's log and fatal-error pipeline.
+// They live apart from the host so that the failure path links without the
+// engine around it.
+#include <cstdio>
+
+#include "core.h"
+#include "debug.h"
+
+void log_to_debugstring(const std::string& line) {
+  if (!line.empty() && line.back() == '\n')
+    printf("%s", line.c_str());
+  else
+    puts(line.c_str());
+  std::deque<std::string>& record = dbgrecord();
+  record.push_back(line);
+  if (record.size() > kDbgRecordLines) record.pop_front();
+}
+
+void fatal(const std::string& message) {
+  LOGF("FATAL EXPLOSION OF FAILURE: %s", message.c_str());
+  fflush(stdout);
+  CHECK(0);
+  HandleFailure(__FILE__, __LINE__);
+}

@@ -1,0 +1,6 @@
+#include "core.h"
+
+int main(int argc, const char** argv) {
+  torvy_init(game_fullname, "Miramo.ttf", 1024, 768, argc, argv);
+  return torvy_exit_status();
+}

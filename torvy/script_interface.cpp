@@ -1,0 +1,181 @@
+// The one place that registers the engine's script interface with luabind,
+// in the order the interface lists it, with the replaced standard functions.
+#include "script_interface.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include <luabind/luabind.hpp>
+#include <luabind/raw_policy.hpp>
+
+#include "Input.h"
+#include "System.h"
+#include "VundFrameStyle.h"
+#include "VundFrameText.h"
+#include "core.h"
+#include "keybridge.h"
+#include "os.h"
+#include "traceback.h"
+
+extern "C" {
+#include "lauxlib.h"
+#include "lua.h"
+}
+
+namespace {
+
+// The text frames a script makes: the default style, in no frame tree.
+class ScriptTextFrame : public TextFrame {
+ public:
+  explicit ScriptTextFrame(const std::string& text) : TextFrame(text, gGuiTextStyle) {}
+};
+
+class ScriptFancyTextFrame : public FancyTextFrame {
+ public:
+  explicit ScriptFancyTextFrame(const std::string& text)
+      : FancyTextFrame(text, gGuiTextStyle) {}
+};
+
+// The classes are bound without their bases, so the framework members they
+// publish are reached through these.
+template <class F, int (VundFrame::*Get)() const>
+int frame_get(const F& frame) {
+  return (frame.*Get)();
+}
+template <class F>
+void frame_set_position(F& frame, int x, int y, int clip_x1, int clip_y1, int clip_x2,
+                        int clip_y2) {
+  frame.SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
+}
+template <class F>
+void frame_update_size(F& frame, int width, int height) {
+  frame.UpdateSize(width, height);
+}
+template <class F>
+void frame_render(const F& frame) {
+  frame.Render();
+}
+template <class F>
+void frame_set_text(F& frame, const std::string& text) {
+  frame.SetText(text);
+}
+template <class F>
+std::string frame_get_text(const F& frame) {
+  return frame.GetText();
+}
+void text_set_text_size(ScriptTextFrame& frame, float size) { frame.SetTextSize(size); }
+void text_set_color(ScriptTextFrame& frame, const Color& color) { frame.SetColor(color); }
+
+int get_screeny() { return phys_screeny; }
+int get_screenx() { return phys_screenx; }
+std::string get_mid_name() { return game_midname; }
+void sms(bool show) { input()->ShowMouseCursor(show); }
+int gmy() { return input()->GetMouseY(); }
+int gmx() { return input()->GetMouseX(); }
+
+void tsc(ScriptTextFrame* frame, float r, float g, float b, float a) {
+  if (frame == nullptr) throw std::invalid_argument("Text_SetColor needs a text frame, not nil");
+  frame->SetColor(Color(r, g, b, a));
+}
+
+int os_exit(lua_State* L) {
+  script_exit(static_cast<int>(luaL_optinteger(L, 1, EXIT_SUCCESS)));
+  return 0;
+}
+
+}  // namespace
+
+int print_to_log(lua_State* L) {
+  int n = lua_gettop(L);
+  std::string line;
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= n; i++) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    size_t length = 0;
+    const char* piece = lua_tolstring(L, -1, &length);
+    if (piece == nullptr)
+      return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+    if (i > 1) line += '\t';
+    line.append(piece, length);
+    lua_pop(L, 1);
+  }
+  LOGF("%s", line.c_str());
+  return 0;
+}
+
+void replace_standard_functions(lua_State* L) {
+  lua_register(L, "print", print_to_log);
+  lua_getglobal(L, "os");
+  lua_pushcfunction(L, os_exit);
+  lua_setfield(L, -2, "exit");
+  lua_pop(L, 1);
+  // TODO(random): install_script_random(L) once torvy/script_random lands.
+}
+
+void register_script_interface(lua_State* L) {
+  using namespace luabind;
+  typedef ScriptTextFrame TF;
+  typedef ScriptFancyTextFrame FTF;
+  module(L)[
+      def("GetScreenY", &get_screeny),
+      def("GetScreenX", &get_screenx),
+      def("debugstack_annotated", &debugstack_annotated, raw(_1)),
+      def("get_stack_entry", &get_stack_entry, raw(_1)),
+      // TODO(perfbar): "Perfbar_Set" -> set_perfbar.
+      def("MakeConfigDirectory", &makeConfigDirectory),
+      def("GetConfigDirectory", &getConfigDirectory),
+      def("GetDesktopDirectory", &getDesktopDirectory),
+      def("GetMidName", &get_mid_name),
+      // TODO(screenshot): "ScreenshotTo" -> screenshot_to.
+      def("ShowMouseCursor", &sms),
+      def("GetMouseY", &gmy),
+      def("GetMouseX", &gmx),
+      def("TriggerExit", &TriggerExit),
+      // "ControlSound_Core", "PlaySound_Core": with the sound cache.
+      def("WasKeyPressed_Frame", &WasKeyPressedAdapter),
+      def("IsKeyDownFrame", &IsKeyDownFrameAdapter),
+      // "SetNoTexture": with the textures.
+      def("Text_SetColor", &tsc),
+      // "Texture": with the textures.
+
+      // "GlTexture", "GlRenderbuffer", "GlFramebuffer", "GlProgram",
+      // "GlShader", "GlListID", "SourceSource_Make": with the GL handles
+      // and sounds.
+      class_<FTF>("FancyTextFrame_Make")
+          .def(constructor<const std::string&>())
+          .def("GetX", &frame_get<FTF, &VundFrame::GetX>)
+          .def("GetY", &frame_get<FTF, &VundFrame::GetY>)
+          .def("GetClipX1", &frame_get<FTF, &VundFrame::GetClipX1>)
+          .def("GetClipY1", &frame_get<FTF, &VundFrame::GetClipY1>)
+          .def("GetClipX2", &frame_get<FTF, &VundFrame::GetClipX2>)
+          .def("GetClipY2", &frame_get<FTF, &VundFrame::GetClipY2>)
+          .def("SetPosition", &frame_set_position<FTF>)
+          .def("UpdateSize", &frame_update_size<FTF>)
+          .def("Render", &frame_render<FTF>)
+          .def("SetText", &frame_set_text<FTF>)
+          .def("GetText", &frame_get_text<FTF>),
+      class_<TF>("TextFrame_Make")
+          .def(constructor<const std::string&>())
+          .def("GetX", &frame_get<TF, &VundFrame::GetX>)
+          .def("GetY", &frame_get<TF, &VundFrame::GetY>)
+          .def("GetClipX1", &frame_get<TF, &VundFrame::GetClipX1>)
+          .def("GetClipY1", &frame_get<TF, &VundFrame::GetClipY1>)
+          .def("GetClipX2", &frame_get<TF, &VundFrame::GetClipX2>)
+          .def("GetClipY2", &frame_get<TF, &VundFrame::GetClipY2>)
+          .def("GetWidth", &frame_get<TF, &VundFrame::GetWidth>)
+          .def("GetHeight", &frame_get<TF, &VundFrame::GetHeight>)
+          .def("SetPosition", &frame_set_position<TF>)
+          .def("UpdateSize", &frame_update_size<TF>)
+          .def("Render", &frame_render<TF>)
+          .def("SetTextSize", &text_set_text_size)
+          .def("SetColor", &text_set_color)
+          .def("SetText", &frame_set_text<TF>)
+          .def("GetText", &frame_get_text<TF>)
+      // TODO(perfbar): "Perfbar_Init" -> PerfBarManager with "Destroy".
+      // "WrappedTex_Internal", "Fader_Make", "Text_Make": with the scene
+      // objects and textures.
+  ];
+}
