@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Vund/source/Base.h"
@@ -436,6 +437,36 @@ GlPixelStore glbind_pixel_store(bool pack) {
   return store;
 }
 
+namespace {
+// Settings and their defaults, pack then unpack names.
+struct StoreSetting {
+  GLenum pack, unpack;
+  GLint initial;
+};
+const StoreSetting kStoreSettings[8] = {
+    {GL_PACK_SWAP_BYTES, GL_UNPACK_SWAP_BYTES, 0},   {GL_PACK_LSB_FIRST, GL_UNPACK_LSB_FIRST, 0},
+    {GL_PACK_ROW_LENGTH, GL_UNPACK_ROW_LENGTH, 0},   {GL_PACK_SKIP_ROWS, GL_UNPACK_SKIP_ROWS, 0},
+    {GL_PACK_SKIP_PIXELS, GL_UNPACK_SKIP_PIXELS, 0}, {GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT, 4},
+    {GL_PACK_IMAGE_HEIGHT, GL_UNPACK_IMAGE_HEIGHT, 0}, {GL_PACK_SKIP_IMAGES, GL_UNPACK_SKIP_IMAGES, 0},
+};
+}  // namespace
+
+GlPixelStoreSaved glbind_pixel_defaults(bool pack) {
+  GlPixelStoreSaved saved;
+  for (int i = 0; i < 8; ++i) {
+    GLenum name = pack ? kStoreSettings[i].pack : kStoreSettings[i].unpack;
+    saved.values[i] = kStoreSettings[i].initial;
+    glGetIntegerv(name, &saved.values[i]);
+    glPixelStorei(name, kStoreSettings[i].initial);
+  }
+  return saved;
+}
+
+void glbind_pixel_restore(const GlPixelStoreSaved& saved, bool pack) {
+  for (int i = 0; i < 8; ++i)
+    glPixelStorei(pack ? kStoreSettings[i].pack : kStoreSettings[i].unpack, saved.values[i]);
+}
+
 int64_t glbind_pixel_bytes(const GlPixelStore& store, int64_t width, int64_t height,
                            int components, int type_bytes) {
   if (width < 0 || height < 0 || components <= 0 || type_bytes < 0) return -1;
@@ -509,9 +540,666 @@ int glbind_missing_error(lua_State* L, const char* name, const char* gl_name) {
   return luaL_error(L, "gl.%s: the GL driver has no %s", name, gl_name);
 }
 
-// The common part's wrappers (registered as gl.<name>).
+// ---- The common part's wrappers ----
+//
+// Each family is one routine driven by a table of rows; CallRow<..., I> is
+// the Lua function of row I. Lua is built as C, so a raised error
+// long-jumps: buffers are freed before raising, and no C++ object with a
+// destructor lives across a raise.
+
+namespace {
+
+// Rows of a family and their Lua functions, found by name at registration.
+struct Named {
+  const char* name;
+  lua_CFunction function;
+};
+
+template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
+          size_t I>
+int CallRow(lua_State* L) {
+  return Run(L, (*Rows)[I]);
+}
+
+template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
+          size_t... I>
+std::vector<Named> NamedRows(std::index_sequence<I...>) {
+  return {Named{(*Rows)[I].name, &CallRow<Row, N, Run, Rows, I>}...};
+}
+
+template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N]>
+std::vector<Named> FamilyFunctions() {
+  return NamedRows<Row, N, Run, Rows>(std::make_index_sequence<N>());
+}
+
+// Enum arguments first .. first + n - 1: all texts (else the type error),
+// then all looked up (ENUM_ERROR is the string error).
+void ReadEnums(lua_State* L, const char* name, int first, int n, GLenum* out) {
+  for (int i = 0; i < n; ++i)
+    if (!lua_isstring(L, first + i)) glbind_arg_error(L, name);
+  for (int i = 0; i < n; ++i) out[i] = get_gl_enum(L, first + i);
+  for (int i = 0; i < n; ++i)
+    if (out[i] == ENUM_ERROR) glbind_string_error(L, name);
+}
+
+GLenum ReadEnum(lua_State* L, const char* name, int index) {
+  GLenum e = 0;
+  ReadEnums(L, name, index, 1, &e);
+  return e;
+}
+
+lua_Number ReadNumber(lua_State* L, const char* name, int index) {
+  if (!lua_isnumber(L, index)) glbind_arg_error(L, name);
+  return lua_tonumber(L, index);
+}
+
+// A mask given as a text of '0' and '1' or as a number, told by Lua type.
+GLuint ReadMask(lua_State* L, const char* name, int index) {
+  if (lua_type(L, index) == LUA_TSTRING) return static_cast<GLuint>(str2mask(lua_tostring(L, index)));
+  if (lua_type(L, index) == LUA_TNUMBER) return glbind_to_uint(lua_tonumber(L, index));
+  return glbind_arg_error(L, name);
+}
+
+void PushTable(lua_State* L, const double* values, int n) {
+  lua_createtable(L, n > 0 ? n : 0, 0);
+  for (int i = 0; i < n; ++i) set_field(L, static_cast<unsigned>(i + 1), values[i]);
+}
+
+// Values a parameter takes, from its looked-up value (names joined by commas
+// may make any value, so the text is never consulted).
+struct ValueCount {
+  GLenum pname;
+  int count;
+};
+template <size_t N>
+int CountOf(const ValueCount (&counts)[N], GLenum pname) {
+  for (const ValueCount& c : counts)
+    if (c.pname == pname) return c.count;
+  return 1;
+}
+
+const ValueCount kLightCounts[] = {
+    {GL_AMBIENT, 4}, {GL_DIFFUSE, 4}, {GL_SPECULAR, 4}, {GL_POSITION, 4}, {GL_SPOT_DIRECTION, 3}};
+const ValueCount kLightModelCounts[] = {{GL_LIGHT_MODEL_AMBIENT, 4}};
+const ValueCount kMaterialCounts[] = {{GL_AMBIENT, 4},  {GL_DIFFUSE, 4},
+                                      {GL_SPECULAR, 4}, {GL_EMISSION, 4},
+                                      {GL_AMBIENT_AND_DIFFUSE, 4}, {GL_COLOR_INDEXES, 3}};
+const ValueCount kTexEnvCounts[] = {{GL_TEXTURE_ENV_COLOR, 4}};
+const ValueCount kFogCounts[] = {{GL_FOG_COLOR, 4}};
+
+// Room for any parameter vector GL reads or writes; unused values stay 0.
+constexpr int kVectorValues = 16;
+
+// -- Calls without arguments --
+
+struct NoArgRow {
+  const char* name;
+  void (*call)();
+};
+int RunNoArg(lua_State*, const NoArgRow& row) {
+  row.call();
+  return 0;
+}
+const NoArgRow kNoArgs[] = {
+    {"PushMatrix", [] { glPushMatrix(); }}, {"PopMatrix", [] { glPopMatrix(); }},
+    {"LoadIdentity", [] { glLoadIdentity(); }}, {"Flush", [] { glFlush(); }},
+    {"Finish", [] { glFinish(); }},
+};
+
+// -- Enum setters --
+
+struct EnumRow {
+  const char* name;
+  int args;
+  void (*call)(const GLenum* e);
+};
+int RunEnum(lua_State* L, const EnumRow& row) {
+  GLenum e[3];
+  ReadEnums(L, row.name, 1, row.args, e);
+  row.call(e);
+  return 0;
+}
+const EnumRow kEnumSetters[] = {
+    {"Clear", 1, [](const GLenum* e) { glClear(e[0]); }},
+    {"CullFace", 1, [](const GLenum* e) { glCullFace(e[0]); }},
+    {"DepthFunc", 1, [](const GLenum* e) { glDepthFunc(e[0]); }},
+    {"Enable", 1, [](const GLenum* e) { glEnable(e[0]); }},
+    {"Disable", 1, [](const GLenum* e) { glDisable(e[0]); }},
+    {"EnableClientState", 1, [](const GLenum* e) { glEnableClientState(e[0]); }},
+    {"DisableClientState", 1, [](const GLenum* e) { glDisableClientState(e[0]); }},
+    {"FrontFace", 1, [](const GLenum* e) { glFrontFace(e[0]); }},
+    {"LogicOp", 1, [](const GLenum* e) { glLogicOp(e[0]); }},
+    {"MatrixMode", 1, [](const GLenum* e) { glMatrixMode(e[0]); }},
+    {"ShadeModel", 1, [](const GLenum* e) { glShadeModel(e[0]); }},
+    {"BlendFunc", 2, [](const GLenum* e) { glBlendFunc(e[0], e[1]); }},
+    {"Hint", 2, [](const GLenum* e) { glHint(e[0], e[1]); }},
+    {"StencilOp", 3, [](const GLenum* e) { glStencilOp(e[0], e[1], e[2]); }},
+};
+
+// -- Number setters --
+
+struct NumberRow {
+  const char* name;
+  int args;
+  bool string_error;  // a missing number raises the string error text
+  void (*call)(const lua_Number* n);
+};
+int RunNumber(lua_State* L, const NumberRow& row) {
+  lua_Number n[6];
+  for (int i = 0; i < row.args; ++i) {
+    if (!lua_isnumber(L, i + 1))
+      return row.string_error ? glbind_string_error(L, row.name) : glbind_arg_error(L, row.name);
+    n[i] = lua_tonumber(L, i + 1);
+  }
+  row.call(n);
+  return 0;
+}
+GLint I(lua_Number n) { return glbind_to_int(n); }
+GLfloat F(lua_Number n) { return glbind_to_float(n); }
+const NumberRow kNumberSetters[] = {
+    {"Viewport", 4, false, [](const lua_Number* n) { glViewport(I(n[0]), I(n[1]), I(n[2]), I(n[3])); }},
+    {"Scissor", 4, false, [](const lua_Number* n) { glScissor(I(n[0]), I(n[1]), I(n[2]), I(n[3])); }},
+    {"Translate", 3, false, [](const lua_Number* n) { glTranslated(n[0], n[1], n[2]); }},
+    {"Scale", 3, false, [](const lua_Number* n) { glScaled(n[0], n[1], n[2]); }},
+    {"Rotate", 4, false, [](const lua_Number* n) { glRotated(n[0], n[1], n[2], n[3]); }},
+    {"Frustum", 6, false,
+     [](const lua_Number* n) { glFrustum(n[0], n[1], n[2], n[3], n[4], n[5]); }},
+    {"Ortho", 6, true, [](const lua_Number* n) { glOrtho(n[0], n[1], n[2], n[3], n[4], n[5]); }},
+    {"PolygonOffset", 2, true, [](const lua_Number* n) { glPolygonOffset(F(n[0]), F(n[1])); }},
+    {"PointSize", 1, true, [](const lua_Number* n) { glPointSize(F(n[0])); }},
+    {"LineWidth", 1, false, [](const lua_Number* n) { glLineWidth(F(n[0])); }},
+    {"ClearStencil", 1, false, [](const lua_Number* n) { glClearStencil(I(n[0])); }},
+    {"ClearDepth", 1, false, [](const lua_Number* n) { glClearDepth(F(n[0])); }},
+    {"DepthRange", 2, false, [](const lua_Number* n) { glDepthRange(F(n[0]), F(n[1])); }},
+    {"ClearColor", 4, false,
+     [](const lua_Number* n) { glClearColor(F(n[0]), F(n[1]), F(n[2]), F(n[3])); }},
+};
+
+// -- Flags and tests (each its own rule) --
+
+int DepthMask(lua_State* L) {
+  if (!lua_isboolean(L, 1)) return glbind_arg_error(L, "DepthMask");
+  glDepthMask(lua_toboolean(L, 1) ? GL_TRUE : GL_FALSE);
+  return 0;
+}
+
+int IsEnabled(lua_State* L) {
+  GLenum cap = ReadEnum(L, "IsEnabled", 1);
+  lua_pushboolean(L, glIsEnabled(cap) == GL_TRUE);
+  return 1;
+}
+
+int IsTexture(lua_State* L) {
+  GLuint id = glbind_to_uint(ReadNumber(L, "IsTexture", 1));
+  lua_pushboolean(L, glIsTexture(id) == GL_TRUE);
+  return 1;
+}
+
+int StencilMask(lua_State* L) {
+  glStencilMask(ReadMask(L, "StencilMask", 1));
+  return 0;
+}
+
+int StencilFunc(lua_State* L) {
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) return glbind_arg_error(L, "StencilFunc");
+  GLenum func = ReadEnum(L, "StencilFunc", 1);
+  GLint ref = glbind_to_int(lua_tonumber(L, 2));
+  glStencilFunc(func, ref, ReadMask(L, "StencilFunc", 3));
+  return 0;
+}
+
+int AlphaFunc(lua_State* L) {
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) return glbind_arg_error(L, "AlphaFunc");
+  GLenum func = ReadEnum(L, "AlphaFunc", 1);
+  glAlphaFunc(func, glbind_to_float(lua_tonumber(L, 2)));
+  return 0;
+}
+
+// -- Parameter setters --
+
+struct ParamRow {
+  const char* name;
+  int enums;  // names before the value
+  int (*count)(GLenum pname);
+  void (*vector)(const GLenum* e, const GLfloat* v);
+  void (*number)(const GLenum* e, GLfloat v);
+  void (*text)(const GLenum* e, GLint v);  // null: a text value is the type error
+};
+int RunParam(lua_State* L, const ParamRow& row) {
+  GLenum e[2];
+  ReadEnums(L, row.name, 1, row.enums, e);
+  int value = row.enums + 1;
+  GLenum pname = e[row.enums - 1];
+  switch (lua_type(L, value)) {
+    case LUA_TTABLE: {
+      GLfloat* values = nullptr;
+      int n = get_arrayf(L, value, &values);
+      if (n < row.count(pname)) {
+        free(values);
+        return glbind_arg_error(L, row.name);
+      }
+      GLfloat v[kVectorValues] = {0};
+      memcpy(v, values, sizeof(GLfloat) * (n < kVectorValues ? n : kVectorValues));
+      free(values);
+      row.vector(e, v);
+      return 0;
+    }
+    case LUA_TNUMBER:
+      row.number(e, glbind_to_float(lua_tonumber(L, value)));
+      return 0;
+    case LUA_TSTRING:
+      if (!row.text) break;
+      // Unchecked on purpose: a value that names nothing reaches GL, which refuses it.
+      row.text(e, static_cast<GLint>(get_gl_enum(L, value)));
+      return 0;
+    default:
+      break;
+  }
+  return glbind_arg_error(L, row.name);
+}
+const ParamRow kParamSetters[] = {
+    {"Light", 2, [](GLenum p) { return CountOf(kLightCounts, p); },
+     [](const GLenum* e, const GLfloat* v) { glLightfv(e[0], e[1], v); },
+     [](const GLenum* e, GLfloat v) { glLightf(e[0], e[1], v); }, nullptr},
+    {"LightModel", 1, [](GLenum p) { return CountOf(kLightModelCounts, p); },
+     [](const GLenum* e, const GLfloat* v) { glLightModelfv(e[0], v); },
+     [](const GLenum* e, GLfloat v) { glLightModelf(e[0], v); }, nullptr},
+    {"Material", 2, [](GLenum p) { return CountOf(kMaterialCounts, p); },
+     [](const GLenum* e, const GLfloat* v) { glMaterialfv(e[0], e[1], v); },
+     [](const GLenum* e, GLfloat v) { glMaterialf(e[0], e[1], v); }, nullptr},
+    {"TexEnv", 1, [](GLenum p) { return CountOf(kTexEnvCounts, p); },
+     [](const GLenum* e, const GLfloat* v) { glTexEnvfv(GL_TEXTURE_ENV, e[0], v); },
+     [](const GLenum* e, GLfloat v) { glTexEnvf(GL_TEXTURE_ENV, e[0], v); },
+     [](const GLenum* e, GLint v) { glTexEnvi(GL_TEXTURE_ENV, e[0], v); }},
+    {"Fog", 1, [](GLenum p) { return CountOf(kFogCounts, p); },
+     [](const GLenum* e, const GLfloat* v) { glFogfv(e[0], v); },
+     [](const GLenum* e, GLfloat v) { glFogf(e[0], v); },
+     [](const GLenum* e, GLint v) { glFogi(e[0], v); }},
+};
+
+// -- Vectors and matrices --
+
+struct VectorRow {
+  const char* name;
+  int enums;   // names before the table
+  int values;  // values GL reads
+  bool loose;  // the values may also be given as numbers
+  void (*call)(const GLenum* e, const GLdouble* v);
+};
+int RunVector(lua_State* L, const VectorRow& row) {
+  GLenum e[1];
+  ReadEnums(L, row.name, 1, row.enums, e);
+  int first = row.enums + 1;
+  GLdouble v[kVectorValues] = {0};
+  if (lua_istable(L, first)) {
+    GLdouble* values = nullptr;
+    int n = get_arrayd(L, first, &values);
+    if (n < row.values) {
+      free(values);
+      return glbind_arg_error(L, row.name);
+    }
+    memcpy(v, values, sizeof(GLdouble) * row.values);
+    free(values);
+  } else if (row.loose) {
+    for (int i = 0; i < row.values; ++i) v[i] = ReadNumber(L, row.name, first + i);
+  } else {
+    return glbind_arg_error(L, row.name);
+  }
+  row.call(e, v);
+  return 0;
+}
+const VectorRow kVectors[] = {
+    {"Normal", 0, 3, true, [](const GLenum*, const GLdouble* v) { glNormal3dv(v); }},
+    {"LoadMatrix", 0, 16, false, [](const GLenum*, const GLdouble* v) { glLoadMatrixd(v); }},
+    {"MultMatrix", 0, 16, false, [](const GLenum*, const GLdouble* v) { glMultMatrixd(v); }},
+    {"ClipPlane", 1, 4, false, [](const GLenum* e, const GLdouble* v) { glClipPlane(e[0], v); }},
+};
+
+// -- Textures and drawing --
+
+int BindTexture(lua_State* L) {
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) return glbind_arg_error(L, "BindTexture");
+  GLenum target = ReadEnum(L, "BindTexture", 1);
+  glBindTexture(target, glbind_to_uint(lua_tonumber(L, 2)));
+  return 0;
+}
+
+// More ids than any script could use in one call.
+constexpr int64_t kMaxNewTextures = 1 << 20;
+
+int GenTextures(lua_State* L) {
+  lua_Number number = ReadNumber(L, "GenTextures", 1);
+  GLint n = glbind_to_int(number);
+  if (n > kMaxNewTextures) return glbind_arg_error(L, "GenTextures");
+  if (n <= 0) {
+    lua_newtable(L);
+    return 1;
+  }
+  GLuint* ids = static_cast<GLuint*>(glbind_alloc(n, sizeof(GLuint)));
+  if (!ids) return glbind_arg_error(L, "GenTextures");
+  glGenTextures(n, ids);
+  lua_createtable(L, n, 0);
+  for (GLint i = 0; i < n; ++i) set_field(L, static_cast<unsigned>(i + 1), ids[i]);
+  free(ids);
+  return 1;
+}
+
+int DeleteTextures(lua_State* L) {
+  if (!lua_istable(L, 1)) return glbind_arg_error(L, "DeleteTextures");
+  GLuint* ids = nullptr;
+  int n = get_arrayui(L, 1, &ids);
+  if (n < 0) return glbind_arg_error(L, "DeleteTextures");
+  glDeleteTextures(n, ids);
+  free(ids);
+  return 0;
+}
+
+int DrawArrays(lua_State* L) {
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2) || !lua_isnumber(L, 3))
+    return glbind_arg_error(L, "DrawArrays");
+  GLenum mode = ReadEnum(L, "DrawArrays", 1);
+  GLint first = glbind_to_int(lua_tonumber(L, 2));
+  GLint count = glbind_to_int(lua_tonumber(L, 3));
+  // GL reads vertices first .. first + count - 1 of every enabled array.
+  if (count > 0) {
+    int64_t last = static_cast<int64_t>(first) + count - 1;
+    if (first < 0 || last > INT_MAX || !glbind_arrays_hold(static_cast<GLint>(last)))
+      return glbind_arg_error(L, "DrawArrays");
+  }
+  glDrawArrays(mode, first, count);
+  return 0;
+}
+
+int DrawElements(lua_State* L) {
+  if (!lua_isstring(L, 1) || !lua_istable(L, 2)) return glbind_arg_error(L, "DrawElements");
+  GLenum mode = ReadEnum(L, "DrawElements", 1);
+  GLushort* indices = nullptr;
+  int n = get_arrayus(L, 2, &indices);
+  if (n < 0) return glbind_arg_error(L, "DrawElements");
+  GLint last = -1;
+  for (int i = 0; i < n; ++i)
+    if (indices[i] > last) last = indices[i];
+  if (!glbind_arrays_hold(last)) {
+    free(indices);
+    return glbind_arg_error(L, "DrawElements");
+  }
+  glDrawElements(mode, n, GL_UNSIGNED_SHORT, indices);
+  free(indices);
+  return 0;
+}
+
+int ReadPixels(lua_State* L) {
+  for (int i = 1; i <= 4; ++i)
+    if (!lua_isnumber(L, i)) return glbind_arg_error(L, "ReadPixels");
+  if (!lua_isstring(L, 5) || !lua_istable(L, 6)) return glbind_arg_error(L, "ReadPixels");
+  GLint x = glbind_to_int(lua_tonumber(L, 1)), y = glbind_to_int(lua_tonumber(L, 2));
+  GLint width = glbind_to_int(lua_tonumber(L, 3)), height = glbind_to_int(lua_tonumber(L, 4));
+  GLenum format = ReadEnum(L, "ReadPixels", 5);
+  int components = glbind_format_components(format);
+  if (components == 0) return glbind_string_error(L, "ReadPixels");
+  // What GL writes: width x height pixels laid out by the pack settings.
+  int64_t bytes =
+      glbind_pixel_bytes(glbind_pixel_store(true), width, height, components, sizeof(GLfloat));
+  if (bytes < 0) return glbind_arg_error(L, "ReadPixels");
+  void* buffer = glbind_alloc(bytes, 1);
+  if (!buffer) return glbind_arg_error(L, "ReadPixels");
+  glReadPixels(x, y, width, height, format, GL_FLOAT, buffer);
+  free(buffer);
+  return 0;
+}
+
+// -- Client arrays --
+
+struct PointerRow {
+  const char* name;
+  GlClientArray kind;
+  bool sized;  // takes a size per element (all but normals)
+  void (*call)(GLint size, const GLdouble* p);
+};
+int RunPointer(lua_State* L, const PointerRow& row) {
+  if (!lua_istable(L, 1)) return glbind_arg_error(L, row.name);
+  GLdouble* values = nullptr;
+  int n = 0, size = 0;
+  if (row.sized && lua_isnumber(L, 2)) {
+    size = glbind_to_int(lua_tonumber(L, 2));
+    n = get_arrayd(L, 1, &values);
+    if (n < 0) return glbind_arg_error(L, row.name);
+  } else {
+    int rows = get_array2d(L, 1, &values, &size);
+    if (rows >= 0) {
+      int64_t cells = 0;
+      glbind_mul(rows, size, &cells);
+      n = static_cast<int>(cells);
+    } else if (row.sized) {
+      return glbind_arg_error(L, row.name);
+    } else {
+      n = get_arrayd(L, 1, &values);
+      if (n < 0) return glbind_arg_error(L, row.name);
+    }
+  }
+  row.call(size, values);
+  // GL may refuse the call (a size it does not take) and keep its old
+  // pointer: the binding keeps whichever buffer GL really points at.
+  glbind_take_array(row.kind, values, n, row.sized ? size : 3);
+  return 0;
+}
+const PointerRow kPointers[] = {
+    {"VertexPointer", GLBIND_VERTEX_ARRAY, true,
+     [](GLint size, const GLdouble* p) { glVertexPointer(size, GL_DOUBLE, 0, p); }},
+    {"TexCoordPointer", GLBIND_TEXCOORD_ARRAY, true,
+     [](GLint size, const GLdouble* p) { glTexCoordPointer(size, GL_DOUBLE, 0, p); }},
+    {"ColorPointer", GLBIND_COLOR_ARRAY, true,
+     [](GLint size, const GLdouble* p) { glColorPointer(size, GL_DOUBLE, 0, p); }},
+    {"NormalPointer", GLBIND_NORMAL_ARRAY, false,
+     [](GLint, const GLdouble* p) { glNormalPointer(GL_DOUBLE, 0, p); }},
+};
+
+// -- Queries --
+
+bool IsMaskParameter(GLenum pname) {
+  return pname == GL_LINE_STIPPLE_PATTERN || pname == GL_STENCIL_VALUE_MASK ||
+         pname == GL_STENCIL_WRITEMASK || pname == GL_INDEX_WRITEMASK;
+}
+
+int Get(lua_State* L) {
+  if (!lua_isstring(L, 1)) return glbind_arg_error(L, "Get");
+  GLenum pname = get_gl_enum(L, 1);
+  if (IsMaskParameter(pname)) {
+    GLint mask[kVectorValues] = {0};
+    glGetIntegerv(pname, mask);
+    lua_pushstring(L, mask2str(mask[0]));
+    return 1;
+  }
+  if (pname == ENUM_ERROR) return glbind_string_error(L, "Get");
+  int n = glbind_query_count(pname);
+  GLdouble* values =
+      static_cast<GLdouble*>(glbind_alloc(glbind_query_buffer_values(pname), sizeof(GLdouble)));
+  if (!values) return glbind_arg_error(L, "Get");
+  values[0] = 1234.0;  // left as it is when GL refuses the parameter
+  glGetDoublev(pname, values);
+  GLdouble first[16];
+  memcpy(first, values, sizeof(GLdouble) * n);
+  free(values);
+  for (int i = 0; i < n; ++i) lua_pushnumber(L, first[i]);
+  return n;
+}
+
+int GetError(lua_State* L) {
+  GLenum error = glGetError();
+  lua_pushstring(L, error == GL_NO_ERROR ? "NO_ERROR" : get_str_gl_enum(error));
+  return 1;
+}
+
+int GetString(lua_State* L) {
+  GLenum name = ReadEnum(L, "GetString", 1);
+  const GLubyte* text = glGetString(name);
+  if (text)
+    lua_pushstring(L, reinterpret_cast<const char*>(text));
+  else
+    lua_pushnil(L);
+  return 1;
+}
+
+// Queries that answer a table of values.
+struct TableQueryRow {
+  const char* name;
+  int enums;
+  int (*count)(GLenum pname);  // from the last name's value
+  void (*call)(const GLenum* e, GLdouble* out);
+};
+int RunTableQuery(lua_State* L, const TableQueryRow& row) {
+  GLenum e[2];
+  ReadEnums(L, row.name, 1, row.enums, e);
+  GLdouble out[kVectorValues] = {0};
+  row.call(e, out);
+  PushTable(L, out, row.count(e[row.enums - 1]));
+  return 1;
+}
+// GL writes floats into a zero-filled buffer as long as any query's answer.
+template <typename Get>
+void FloatsInto(GLdouble* out, Get get) {
+  GLfloat f[kVectorValues] = {0};
+  get(f);
+  for (int i = 0; i < kVectorValues; ++i) out[i] = f[i];
+}
+const TableQueryRow kTableQueries[] = {
+    {"GetClipPlane", 1, [](GLenum) { return 4; },
+     [](const GLenum* e, GLdouble* out) { glGetClipPlane(e[0], out); }},
+    {"GetLight", 2, [](GLenum p) { return CountOf(kLightCounts, p); },
+     [](const GLenum* e, GLdouble* out) {
+       FloatsInto(out, [e](GLfloat* f) { glGetLightfv(e[0], e[1], f); });
+     }},
+    {"GetMaterial", 2, [](GLenum p) { return CountOf(kMaterialCounts, p); },
+     [](const GLenum* e, GLdouble* out) {
+       FloatsInto(out, [e](GLfloat* f) { glGetMaterialfv(e[0], e[1], f); });
+     }},
+};
+
+int GetTexEnv(lua_State* L) {
+  GLenum pname = ReadEnum(L, "GetTexEnv", 1);
+  if (pname == GL_TEXTURE_ENV_MODE) {
+    GLint mode[kVectorValues] = {0};
+    glGetTexEnviv(GL_TEXTURE_ENV, pname, mode);
+    lua_pushstring(L, get_str_gl_enum(static_cast<GLenum>(mode[0])));
+    return 1;
+  }
+  if (pname != GL_TEXTURE_ENV_COLOR) return glbind_string_error(L, "GetTexEnv");
+  GLdouble out[kVectorValues] = {0};
+  FloatsInto(out, [](GLfloat* f) { glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, f); });
+  PushTable(L, out, 4);
+  return 1;
+}
+
+int GetTexParameter(lua_State* L) {
+  if (!lua_isstring(L, 1) || !lua_isstring(L, 2)) return glbind_arg_error(L, "GetTexParameter");
+  // Neither name is checked: GL refuses one that names nothing.
+  GLenum target = get_gl_enum(L, 1), pname = get_gl_enum(L, 2);
+  if (pname == GL_TEXTURE_BORDER_COLOR || pname == GL_TEXTURE_PRIORITY) {
+    GLdouble out[kVectorValues] = {0};
+    FloatsInto(out, [=](GLfloat* f) { glGetTexParameterfv(target, pname, f); });
+    if (pname == GL_TEXTURE_PRIORITY) {
+      lua_pushnumber(L, out[0]);
+      return 1;
+    }
+    PushTable(L, out, 4);
+    return 1;
+  }
+  GLint value[kVectorValues] = {0};
+  glGetTexParameteriv(target, pname, value);
+  lua_pushstring(L, get_str_gl_enum(static_cast<GLenum>(value[0])));
+  return 1;
+}
+
+int GetPointer(lua_State* L) {
+  GLenum pname = ReadEnum(L, "GetPointer", 1);
+  lua_Number number = ReadNumber(L, "GetPointer", 2);
+  // Only buffers the binding holds have a known length and element type.
+  const GlKeptArray* array = nullptr;
+  GlClientArray kind = GLBIND_VERTEX_ARRAY;
+  for (int k = 0; k < GLBIND_KEPT_KINDS; ++k) {
+    if (glbind_pointer_pname(static_cast<GlClientArray>(k)) == pname) {
+      kind = static_cast<GlClientArray>(k);
+      array = glbind_gl_array(kind);
+      break;
+    }
+  }
+  if (!array) return 0;
+  GLint n = glbind_to_int(number);
+  if (n > array->values) n = array->values;
+  if (n < 0) n = 0;
+  lua_createtable(L, n, 0);
+  for (GLint i = 0; i < n; ++i) {
+    lua_Number v = 0;
+    switch (kind) {
+      case GLBIND_EDGEFLAG_ARRAY: v = static_cast<const GLboolean*>(array->data)[i]; break;
+      case GLBIND_SELECT_BUFFER: v = static_cast<const GLuint*>(array->data)[i]; break;
+      case GLBIND_FEEDBACK_BUFFER: v = static_cast<const GLfloat*>(array->data)[i]; break;
+      default: v = static_cast<const GLdouble*>(array->data)[i]; break;
+    }
+    set_field(L, static_cast<unsigned>(i + 1), v);
+  }
+  return 1;
+}
+
+// Every common-part function by name.
+std::vector<Named> CommonFunctions() {
+  std::vector<Named> all = {
+      {"DepthMask", DepthMask},     {"IsEnabled", IsEnabled},
+      {"IsTexture", IsTexture},     {"StencilMask", StencilMask},
+      {"StencilFunc", StencilFunc}, {"AlphaFunc", AlphaFunc},
+      {"BindTexture", BindTexture}, {"GenTextures", GenTextures},
+      {"DeleteTextures", DeleteTextures}, {"DrawArrays", DrawArrays},
+      {"DrawElements", DrawElements},     {"ReadPixels", ReadPixels},
+      {"Get", Get},                 {"GetError", GetError},
+      {"GetString", GetString},     {"GetTexEnv", GetTexEnv},
+      {"GetTexParameter", GetTexParameter}, {"GetPointer", GetPointer},
+  };
+  auto add = [&all](std::vector<Named> rows) { all.insert(all.end(), rows.begin(), rows.end()); };
+  add(FamilyFunctions<NoArgRow, 5, RunNoArg, &kNoArgs>());
+  add(FamilyFunctions<EnumRow, 14, RunEnum, &kEnumSetters>());
+  add(FamilyFunctions<NumberRow, 14, RunNumber, &kNumberSetters>());
+  add(FamilyFunctions<ParamRow, 5, RunParam, &kParamSetters>());
+  add(FamilyFunctions<VectorRow, 4, RunVector, &kVectors>());
+  add(FamilyFunctions<PointerRow, 4, RunPointer, &kPointers>());
+  add(FamilyFunctions<TableQueryRow, 3, RunTableQuery, &kTableQueries>());
+  return all;
+}
+
+luaL_Reg Registered(const char* name) {
+  static const std::vector<Named> all = CommonFunctions();
+  for (const Named& f : all)
+    if (strcmp(f.name, name) == 0) return {f.name, f.function};
+  LOGF("gl.%s has no wrapper\n", name);
+  abort();
+}
+
+}  // namespace
+
+// Registration order.
 const luaL_Reg glbind_common_functions[] = {
-    {nullptr, nullptr},
+    Registered("AlphaFunc"),       Registered("BindTexture"),     Registered("BlendFunc"),
+    Registered("Clear"),           Registered("ClearColor"),      Registered("ClearDepth"),
+    Registered("ClearStencil"),    Registered("ColorPointer"),    Registered("CullFace"),
+    Registered("DepthFunc"),       Registered("DepthMask"),       Registered("DepthRange"),
+    Registered("Disable"),         Registered("DisableClientState"), Registered("DrawArrays"),
+    Registered("DrawElements"),    Registered("Enable"),          Registered("EnableClientState"),
+    Registered("Finish"),          Registered("Flush"),           Registered("Fog"),
+    Registered("FrontFace"),       Registered("Frustum"),         Registered("GenTextures"),
+    Registered("Get"),             Registered("GetClipPlane"),    Registered("GetError"),
+    Registered("GetLight"),        Registered("GetMaterial"),     Registered("GetPointer"),
+    Registered("GetString"),       Registered("GetTexEnv"),       Registered("GetTexParameter"),
+    Registered("Hint"),            Registered("IsEnabled"),       Registered("IsTexture"),
+    Registered("Light"),           Registered("LightModel"),      Registered("LineWidth"),
+    Registered("LoadIdentity"),    Registered("LoadMatrix"),      Registered("LogicOp"),
+    Registered("Material"),        Registered("MatrixMode"),      Registered("MultMatrix"),
+    Registered("Normal"),          Registered("NormalPointer"),   Registered("Ortho"),
+    Registered("PointSize"),       Registered("PolygonOffset"),   Registered("PopMatrix"),
+    Registered("ReadPixels"),      Registered("Rotate"),          Registered("Scale"),
+    Registered("Scissor"),         Registered("ShadeModel"),      Registered("StencilFunc"),
+    Registered("StencilMask"),     Registered("StencilOp"),       Registered("TexCoordPointer"),
+    Registered("TexEnv"),          Registered("Translate"),       Registered("VertexPointer"),
+    Registered("Viewport"),        Registered("ClipPlane"),       Registered("DeleteTextures"),
+    Registered("PushMatrix"),      {nullptr, nullptr},
 };
 
 void luaopen_opengl_common(lua_State* L) {

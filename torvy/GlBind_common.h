@@ -76,6 +76,13 @@ struct GlPixelStore {
   GLint skip_pixels = 0;
 };
 GlPixelStore glbind_pixel_store(bool pack);  // asks GL
+// Every pack or unpack setting, to call GL with its defaults and put the
+// script's settings back afterwards (no client attribute stack level used).
+struct GlPixelStoreSaved {
+  GLint values[8];
+};
+GlPixelStoreSaved glbind_pixel_defaults(bool pack);
+void glbind_pixel_restore(const GlPixelStoreSaved& saved, bool pack);
 // Bytes from the buffer's start to the last byte GL reads or writes for a
 // width x height image of `components` values of `type_bytes` bytes (0 for
 // GL_BITMAP: one bit per pixel) under `store`; -1 for negative sizes or

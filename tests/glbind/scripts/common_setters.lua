@@ -1,0 +1,282 @@
+-- The common part's setters: each call's GL state read back with GL itself,
+-- and both error texts.
+
+-- Calls without arguments.
+gl.MatrixMode("MODELVIEW")
+gl.LoadIdentity()
+gl.PushMatrix()
+expect("PushMatrix", raw.geti(0x0BA3), 2)  -- MODELVIEW_STACK_DEPTH
+gl.Translate(1, 2, 3)
+gl.PopMatrix()
+expect("PopMatrix", raw.geti(0x0BA3), 1)
+gl.Translate(1, 2, 3)
+gl.LoadIdentity()
+expect("LoadIdentity", { raw.getd(0x0BA6, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 })
+gl.Flush()
+gl.Finish()
+expect_no_gl_error("calls without arguments")
+
+-- Enum setters: {call, arguments, pname to read, expected}.
+local enum_cases = {
+  { "CullFace", { "FRONT" }, 0x0B45, 0x0404 },
+  { "DepthFunc", { "GREATER" }, 0x0B74, 0x0204 },
+  { "FrontFace", { "CW" }, 0x0B46, 0x0900 },
+  { "LogicOp", { "XOR" }, 0x0BF0, 0x1506 },
+  { "MatrixMode", { "PROJECTION" }, 0x0BA0, 0x1701 },
+  { "ShadeModel", { "FLAT" }, 0x0B54, 0x1D00 },
+  { "BlendFunc", { "SRC_ALPHA", "ONE_MINUS_SRC_ALPHA" }, 0x0BE1, 0x0302 },
+  { "Hint", { "FOG_HINT", "NICEST" }, 0x0C54, 0x1102 },
+  { "StencilOp", { "KEEP", "REPLACE", "INCR" }, 0x0B95, 0x1E01 },
+}
+for _, c in ipairs(enum_cases) do
+  gl[c[1]](unpack(c[2]))
+  expect(c[1], raw.geti(c[3]), c[4])
+end
+expect("BlendFunc destination", raw.geti(0x0BE0), 0x0303)
+expect("StencilOp fail / pass", { raw.geti(0x0B94), raw.geti(0x0B96) }, { 0x1E00, 0x1E02 })
+gl.MatrixMode("MODELVIEW")
+gl.Enable("BLEND")
+expect("Enable", raw.enabled(0x0BE2), true)
+gl.Disable("BLEND")
+expect("Disable", raw.enabled(0x0BE2), false)
+gl.EnableClientState("VERTEX_ARRAY")
+expect("EnableClientState", raw.enabled(0x8074), true)
+gl.DisableClientState("VERTEX_ARRAY")
+expect("DisableClientState", raw.enabled(0x8074), false)
+-- Names OR-ed by commas: both buffers cleared.
+gl.ClearColor(1, 0, 0, 1)
+gl.ClearDepth(0.25)
+gl.Clear("COLOR_BUFFER_BIT,DEPTH_BUFFER_BIT")
+expect("Clear colour", { raw.pixel(3, 3) }, { 255, 0, 0, 255 })
+expect("Clear depth", raw.depth(3, 3), 0.25, 1e-4)
+gl.ClearColor(0, 1, 0, 1)
+gl.ClearDepth(1)
+gl.Clear("COLOR_BUFFER_BIT, DEPTH_BUFFER_BIT")  -- the blank: colour only
+expect("Clear colour only", { raw.pixel(3, 3) }, { 0, 255, 0, 255 })
+expect("depth kept", raw.depth(3, 3), 0.25, 1e-4)
+expect_no_gl_error("enum setters")
+
+expect_errors({
+  { "Clear", "string", "COLOR_BUFER_BIT" },
+  { "Clear", "arg", nil },
+  { "Clear", "arg", {} },
+  { "Clear", "string", 16384 },  -- a number names nothing
+  { "Enable", "string", "blend" },
+  { "Disable", "arg", true },
+  { "EnableClientState", "string", "VERTEX" },
+  { "DisableClientState", "arg" },
+  { "CullFace", "string", "" },
+  { "DepthFunc", "arg", false },
+  { "FrontFace", "string", "POINTS,NO_SUCH" },
+  { "LogicOp", "arg" },
+  { "MatrixMode", "string", "MODELVIEWS" },
+  { "ShadeModel", "arg", {} },
+  { "BlendFunc", "arg", "ONE" },          -- second argument missing
+  { "BlendFunc", "string", "ONE", "TWO" },
+  { "Hint", "arg", {}, "NICEST" },
+  { "StencilOp", "arg", "KEEP", "KEEP", 5 > 4 },
+  { "StencilOp", "string", "KEEP", "KEEP", "KEPT" },
+})
+-- Texts are tested before any lookup: a misspelt first name and a missing
+-- second one give the type error.
+raises("BlendFunc order", arg_error("BlendFunc"), gl.BlendFunc, "NOPE", nil)
+
+-- Number setters.
+gl.Viewport(1.9, 2, 30, 40)
+expect("Viewport truncates", { raw.geti(0x0BA2, 4) }, { 1, 2, 30, 40 })
+gl.Scissor(-1.5, 0, 8, 9)
+expect("Scissor", { raw.geti(0x0C10, 4) }, { -1, 0, 8, 9 })
+gl.LoadIdentity()
+gl.Translate(1, 2, 3)
+gl.Scale(2, 2, 2)
+expect("Translate and Scale", { raw.getd(0x0BA6, 16) },
+       { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1 })
+gl.LoadIdentity()
+gl.Rotate(90, 0, 0, 1)
+expect("Rotate", { raw.getd(0x0BA6, 16) }, { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 })
+gl.LoadIdentity()
+gl.MatrixMode("PROJECTION")
+gl.LoadIdentity()
+gl.Ortho(0, 2, 0, 2, -1, 1)
+expect("Ortho", { raw.getd(0x0BA7, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1 })
+gl.LoadIdentity()
+gl.Frustum(-1, 1, -1, 1, 1, 3)
+expect("Frustum", { raw.getd(0x0BA7, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0 })
+gl.LoadIdentity()
+gl.MatrixMode("MODELVIEW")
+gl.PolygonOffset(1.5, 2)
+expect("PolygonOffset", { raw.getd(0x8038), raw.getd(0x2A00) }, { 1.5, 2 })
+gl.PointSize(3)
+expect("PointSize", raw.getd(0x0B11), 3)
+gl.LineWidth(2)
+expect("LineWidth", raw.getd(0x0B21), 2)
+gl.ClearStencil(7)
+expect("ClearStencil", raw.geti(0x0B91), 7)
+gl.ClearDepth(0.1)  -- through single precision
+expect("ClearDepth", raw.getd(0x0B73), 0.10000000149011612, 0)
+gl.DepthRange(0.1, 0.9)
+expect("DepthRange", { raw.getd(0x0B70, 2) }, { 0.10000000149011612, 0.89999997615814209 }, 0)
+gl.DepthRange(0, 1)
+gl.ClearColor(0.5, 0.25, 0, 1)
+expect("ClearColor", { raw.getd(0x0C22, 4) }, { 0.5, 0.25, 0, 1 })
+expect_no_gl_error("number setters")
+
+expect_errors({
+  { "Viewport", "arg", 0, 0, 10 },
+  { "Viewport", "arg", 0, 0, 10, "x" },
+  { "Scissor", "arg", {}, 0, 1, 1 },
+  { "Translate", "arg", 1, 2 },
+  { "Scale", "arg", 1, nil, 1 },
+  { "Rotate", "arg", 90, 0, 0 },
+  { "Frustum", "arg", -1, 1, -1, 1, 1 },
+  { "Ortho", "string", 0, 1, 0, 1, 0 },
+  { "PolygonOffset", "string", 1 },
+  { "PointSize", "string" },
+  { "LineWidth", "arg", true },
+  { "ClearStencil", "arg" },
+  { "ClearDepth", "arg", "near" },
+  { "DepthRange", "arg", 0 },
+  { "ClearColor", "arg", 1, 1, 1 },
+})
+
+-- Flags and tests.
+gl.DepthMask(false)
+expect("DepthMask false", raw.geti(0x0B72), 0)
+gl.DepthMask(true)
+expect("DepthMask true", raw.geti(0x0B72), 1)
+gl.Enable("SCISSOR_TEST")
+expect("IsEnabled", gl.IsEnabled("SCISSOR_TEST"), true)
+gl.Disable("SCISSOR_TEST")
+expect("IsEnabled off", gl.IsEnabled("SCISSOR_TEST"), false)
+local ids = gl.GenTextures(1)
+expect("IsTexture before binding", gl.IsTexture(ids[1]), false)
+gl.BindTexture("TEXTURE_2D", ids[1])
+expect("IsTexture", gl.IsTexture(ids[1]), true)
+expect("BindTexture", raw.geti(0x8069), ids[1])  -- TEXTURE_BINDING_2D
+gl.BindTexture("TEXTURE_2D", 0)
+gl.StencilMask("11110000")
+expect("StencilMask text", raw.geti(0x0B98), 0xF0)
+gl.StencilMask("255")  -- a text is a mask text, whatever its digits
+expect("StencilMask digits", raw.geti(0x0B98), 0)
+gl.StencilMask(255)
+expect("StencilMask number", raw.geti(0x0B98), 255)
+gl.StencilFunc("ALWAYS", 1, "11111111")
+expect("StencilFunc", { raw.geti(0x0B92), raw.geti(0x0B97), raw.geti(0x0B93) }, { 0x0207, 1, 0xFF })
+gl.StencilFunc("EQUAL", 2.7, 255)
+expect("StencilFunc number mask", { raw.geti(0x0B92), raw.geti(0x0B97), raw.geti(0x0B93) },
+       { 0x0202, 2, 0xFF })
+gl.AlphaFunc("GREATER", 0.5)
+expect("AlphaFunc", { raw.geti(0x0BC1), raw.getd(0x0BC2) }, { 0x0204, 0.5 })
+expect_no_gl_error("flags")
+
+expect_errors({
+  { "DepthMask", "arg", 1 },
+  { "DepthMask", "arg" },
+  { "IsEnabled", "string", "SCISOR_TEST" },
+  { "IsEnabled", "arg", {} },
+  { "IsTexture", "arg", "1" .. "x" },
+  { "StencilMask", "arg", true },
+  { "StencilMask", "arg" },
+  { "StencilFunc", "arg", {}, 1, 255 },
+  { "StencilFunc", "arg", "ALWAYS", "one", 255 },
+  { "StencilFunc", "string", "ALLWAYS", 1, 255 },
+  { "StencilFunc", "string", "ALLWAYS", 1, {} },  -- the name is looked up first
+  { "StencilFunc", "arg", "ALWAYS", 1, {} },
+  { "AlphaFunc", "arg", "GREATER" },
+  { "AlphaFunc", "arg", 5 > 4, 0.5 },
+  { "AlphaFunc", "string", "GREAT", 0.5 },
+})
+
+-- Parameter setters: the values a table must hold follow the looked-up
+-- value, so two names that OR into a four-value parameter need four.
+gl.Light("LIGHT0", "DIFFUSE", { 0.5, 0.25, 0.125, 1 })
+expect("Light table", { raw.light(0x4000, 0x1201) }, { 0.5, 0.25, 0.125, 1 })
+gl.Light("LIGHT0", "SPOT_DIRECTION", { 0, 1, 0 })
+expect("Light spot direction", { raw.light(0x4000, 0x1204, 3) }, { 0, 1, 0 })
+gl.Light("LIGHT0", "SPOT_EXPONENT", 4)
+expect("Light number", raw.light(0x4000, 0x1205, 1), 4)
+gl.LightModel("LIGHT_MODEL_AMBIENT", { 0.1, 0.2, 0.3, 0.4 })
+expect("LightModel table", { raw.lightmodel(0x0B53) }, { 0.1, 0.2, 0.3, 0.4 })
+gl.LightModel("LIGHT_MODEL_TWO_SIDE", 1)
+expect("LightModel number", raw.geti(0x0B52), 1)
+-- LOCAL_VIEWER and TWO_SIDE OR into LIGHT_MODEL_AMBIENT.
+gl.LightModel("LIGHT_MODEL_LOCAL_VIEWER,LIGHT_MODEL_TWO_SIDE", { 0.5, 0.5, 0.5, 1 })
+expect("LightModel joined names", { raw.lightmodel(0x0B53) }, { 0.5, 0.5, 0.5, 1 })
+gl.Material("FRONT", "EMISSION", { 0.25, 0, 0, 1 })
+expect("Material table", { raw.material(0x0404, 0x1600) }, { 0.25, 0, 0, 1 })
+gl.Material("FRONT", "SHININESS", 20)
+expect("Material number", raw.material(0x0404, 0x1601, 1), 20)
+gl.TexEnv("TEXTURE_ENV_MODE", "DECAL")
+expect("TexEnv text", raw.texenv(0x2200), 0x2101)
+gl.TexEnv("TEXTURE_ENV_COLOR", { 1, 0.5, 0, 1 })
+expect("TexEnv table", { raw.texenv(0x2201, 4) }, { 1, 0.5, 0, 1 })
+gl.TexEnv("TEXTURE_ENV_MODE", "NO_SUCH_MODE")  -- reaches GL, which refuses it
+expect("TexEnv unknown value", raw.error(), 0x0500)
+expect("TexEnv mode kept", raw.texenv(0x2200), 0x2101)
+gl.Fog("FOG_MODE", "LINEAR")
+expect("Fog text", raw.geti(0x0B65), 0x2601)
+gl.Fog("FOG_DENSITY", 0.5)
+expect("Fog number", raw.getd(0x0B62), 0.5)
+gl.Fog("FOG_COLOR", { 0.25, 0.5, 0.75, 1 })
+expect("Fog table", { raw.getd(0x0B66, 4) }, { 0.25, 0.5, 0.75, 1 })
+-- DENSITY and END OR into FOG_COLOR: one value is not enough.
+raises("Fog joined names, one value", arg_error("Fog"), gl.Fog, "FOG_DENSITY,FOG_END", { 0.5 })
+gl.Fog("FOG_DENSITY,FOG_END", { 1, 0, 0, 1 })
+expect("Fog joined names", { raw.getd(0x0B66, 4) }, { 1, 0, 0, 1 })
+expect_no_gl_error("parameter setters")
+
+expect_errors({
+  { "Light", "arg", {}, "DIFFUSE", 1 },
+  { "Light", "string", 1, "DIFFUSE", 1 },  -- a number passes the text test, names nothing
+  { "Light", "string", "LIGHT9", "DIFFUSE", 1 },
+  { "Light", "string", "LIGHT0", "DIFUSE", 1 },
+  { "Light", "arg", "LIGHT0", "DIFFUSE", { 1, 1, 1 } },
+  { "Light", "arg", "LIGHT0", "SPOT_DIRECTION", { 1, 1 } },
+  { "Light", "arg", "LIGHT0", "SPOT_EXPONENT", {} },
+  { "Light", "arg", "LIGHT0", "SPOT_EXPONENT", "LINEAR" },
+  { "Light", "arg", "LIGHT0", "SPOT_EXPONENT" },
+  { "LightModel", "arg", "LIGHT_MODEL_AMBIENT", { 1, 1, 1 } },
+  { "LightModel", "string", "LIGHT_MODEL", 1 },
+  { "LightModel", "arg", "LIGHT_MODEL_TWO_SIDE", true },
+  { "Material", "arg", "FRONT", "COLOR_INDEXES", { 1, 2 } },
+  { "Material", "arg", "FRONT", "AMBIENT_AND_DIFFUSE", { 1, 2, 3 } },
+  { "Material", "string", "FRONTS", "SHININESS", 1 },
+  { "Material", "arg", "FRONT", "SHININESS", "HIGH" },
+  { "TexEnv", "string", "TEXTURE_ENV_MOD", "DECAL" },
+  { "TexEnv", "arg", "TEXTURE_ENV_COLOR", { 1, 1, 1 } },
+  { "TexEnv", "arg", "TEXTURE_ENV_MODE", true },
+  { "Fog", "string", "FOG_MOOD", "LINEAR" },
+  { "Fog", "arg", "FOG_COLOR", { 1 } },
+  { "Fog", "arg", {}, 1 },
+})
+
+-- Vectors and matrices.
+gl.Normal({ 0, 0.6, 0.8, 5 })
+expect("Normal table", { raw.getd(0x0B02, 3) }, { 0, 0.6, 0.8 })
+gl.Normal(1, 0, 0)
+expect("Normal numbers", { raw.getd(0x0B02, 3) }, { 1, 0, 0 })
+local m = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 }
+gl.LoadMatrix(m)
+expect("LoadMatrix", { raw.getd(0x0BA6, 16) }, { unpack(m, 1, 16) })
+gl.LoadIdentity()
+gl.Translate(1, 0, 0)
+gl.MultMatrix({ 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1 })
+expect("MultMatrix", { raw.getd(0x0BA6, 16) }, { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1 })
+gl.LoadIdentity()
+gl.ClipPlane("CLIP_PLANE0", { 1, 2, 3, 4, 5 })
+expect("ClipPlane", { raw.clipplane(0x3000) }, { 1, 2, 3, 4 })
+expect_no_gl_error("vectors")
+
+expect_errors({
+  { "Normal", "arg", { 1, 2 } },
+  { "Normal", "arg", 1, 2 },
+  { "Normal", "arg", "1 2 3" },
+  { "Normal", "arg" },
+  { "LoadMatrix", "arg", { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 } },
+  { "LoadMatrix", "arg", 1 },
+  { "MultMatrix", "arg", {} },
+  { "ClipPlane", "arg", "CLIP_PLANE0", { 1, 2, 3 } },
+  { "ClipPlane", "arg", "CLIP_PLANE0", 1, 2, 3, 4 },
+  { "ClipPlane", "string", "CLIP_PLANE9", { 1, 2, 3, 4 } },
+})
+done()

@@ -1,0 +1,342 @@
+// The GL binding's extension part (see GlBind_ext.h).
+#include "GlBind_ext.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "Vund/source/Base.h"
+
+namespace {
+
+template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
+          size_t I>
+int CallRow(lua_State* L) {
+  return Run(L, (*Rows)[I]);
+}
+
+struct Named {
+  const char* name;
+  lua_CFunction function;
+};
+
+template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
+          size_t... I>
+void AddRows(std::vector<Named>* all, std::index_sequence<I...>) {
+  all->insert(all->end(), {Named{(*Rows)[I].name, &CallRow<Row, N, Run, Rows, I>}...});
+}
+
+template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N]>
+void Add(std::vector<Named>* all) {
+  AddRows<Row, N, Run, Rows>(all, std::make_index_sequence<N>());
+}
+
+// libepoxy aborts on a missing entry point: ask the driver first.
+void Require(lua_State* L, GlFeature feature, const char* name, const char* gl_name) {
+  if (!glbind_has(feature)) glbind_missing_error(L, name, gl_name);
+}
+
+GLuint ReadId(lua_State* L, const char* name, int index) {
+  if (!lua_isnumber(L, index)) glbind_arg_error(L, name);
+  return glbind_to_uint(lua_tonumber(L, index));
+}
+
+void ReadEnums(lua_State* L, const char* name, int first, int n, GLenum* out) {
+  for (int i = 0; i < n; ++i)
+    if (!lua_isstring(L, first + i)) glbind_arg_error(L, name);
+  for (int i = 0; i < n; ++i) out[i] = get_gl_enum(L, first + i);
+  for (int i = 0; i < n; ++i)
+    if (out[i] == ENUM_ERROR) glbind_string_error(L, name);
+}
+
+// -- Shaders and programs by id --
+
+struct IdRow {
+  const char* name;
+  const char* gl_name;
+  int ids;
+  void (*call)(const GLuint* id);
+};
+int RunId(lua_State* L, const IdRow& row) {
+  Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
+  GLuint id[2];
+  for (int i = 0; i < row.ids; ++i) id[i] = ReadId(L, row.name, i + 1);
+  row.call(id);
+  return 0;
+}
+const IdRow kIdCalls[] = {
+    {"CompileShader", "glCompileShader", 1, [](const GLuint* id) { glCompileShader(id[0]); }},
+    {"AttachShader", "glAttachShader", 2, [](const GLuint* id) { glAttachShader(id[0], id[1]); }},
+    {"LinkProgram", "glLinkProgram", 1, [](const GLuint* id) { glLinkProgram(id[0]); }},
+    {"UseProgram", "glUseProgram", 1, [](const GLuint* id) { glUseProgram(id[0]); }},
+};
+
+int ShaderSource(lua_State* L) {
+  Require(L, GLBIND_FEATURE_SHADERS, "ShaderSource", "glShaderSource");
+  GLuint id = ReadId(L, "ShaderSource", 1);
+  if (!lua_isstring(L, 2)) return glbind_arg_error(L, "ShaderSource");
+  size_t length = 0;
+  const GLchar* text = lua_tolstring(L, 2, &length);
+  GLint size = length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<GLint>(length);
+  glShaderSource(id, 1, &text, &size);
+  return 0;
+}
+
+// -- Object queries: a status by name, the info log --
+
+struct ObjectRow {
+  const char* name;
+  const char* gl_name;
+  void (*getiv)(GLuint id, GLenum pname, GLint* v);
+  void (*log)(GLuint id, GLsizei size, GLsizei* written, GLchar* text);
+};
+int RunStatus(lua_State* L, const ObjectRow& row) {
+  Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
+  GLuint id = ReadId(L, row.name, 1);
+  GLenum pname = 0;
+  ReadEnums(L, row.name, 2, 1, &pname);
+  GLint value[16] = {0};  // a query GL refuses leaves 0: "FALSE"
+  row.getiv(id, pname, value);
+  lua_pushstring(L, get_str_gl_enum(static_cast<GLenum>(value[0])));
+  return 1;
+}
+int RunInfoLog(lua_State* L, const ObjectRow& row) {
+  Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
+  GLuint id = ReadId(L, row.name, 1);
+  GLint length[16] = {0};  // GL counts the terminating zero
+  row.getiv(id, GL_INFO_LOG_LENGTH, length);
+  if (length[0] <= 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  GLchar* text = static_cast<GLchar*>(glbind_alloc(length[0], 1));
+  if (!text) return glbind_arg_error(L, row.name);
+  GLsizei written = 0;
+  row.log(id, length[0], &written, text);
+  lua_pushlstring(L, text, static_cast<size_t>(length[0] - 1));
+  free(text);
+  return 1;
+}
+const ObjectRow kStatusQueries[] = {
+    {"GetShader", "glGetShaderiv", [](GLuint id, GLenum p, GLint* v) { glGetShaderiv(id, p, v); },
+     nullptr},
+    {"GetProgram", "glGetProgramiv",
+     [](GLuint id, GLenum p, GLint* v) { glGetProgramiv(id, p, v); }, nullptr},
+};
+const ObjectRow kInfoLogs[] = {
+    {"GetShaderInfoLog", "glGetShaderInfoLog",
+     [](GLuint id, GLenum p, GLint* v) { glGetShaderiv(id, p, v); },
+     [](GLuint id, GLsizei n, GLsizei* w, GLchar* t) { glGetShaderInfoLog(id, n, w, t); }},
+    {"GetProgramInfoLog", "glGetProgramInfoLog",
+     [](GLuint id, GLenum p, GLint* v) { glGetProgramiv(id, p, v); },
+     [](GLuint id, GLsizei n, GLsizei* w, GLchar* t) { glGetProgramInfoLog(id, n, w, t); }},
+};
+
+// -- Uniforms and attributes: 1 to 4 values, by count --
+
+struct ValuesRow {
+  const char* name;
+  const char* gl_name;
+  bool ints;
+  void (*call)(lua_Number where, int n, const GLfloat* f, const GLint* i);
+};
+int RunValues(lua_State* L, const ValuesRow& row) {
+  Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
+  int k = lua_gettop(L) - 1;
+  if (k < 1 || !lua_isnumber(L, 1)) return glbind_arg_error(L, row.name);
+  GLfloat f[4] = {0};
+  GLint i[4] = {0};
+  for (int a = 0; a < k; ++a) {
+    if (!lua_isnumber(L, a + 2)) return glbind_arg_error(L, row.name);
+    if (a >= 4) continue;  // values after the fourth are ignored
+    lua_Number v = lua_tonumber(L, a + 2);
+    f[a] = glbind_to_float(v);
+    i[a] = glbind_to_int(v);
+  }
+  row.call(lua_tonumber(L, 1), k < 4 ? k : 4, f, i);
+  return 0;
+}
+const ValuesRow kValueCalls[] = {
+    {"UniformI", "glUniform1iv", true,
+     [](lua_Number where, int n, const GLfloat*, const GLint* v) {
+       GLint at = glbind_to_int(where);
+       switch (n) {
+         case 1: glUniform1iv(at, 1, v); break;
+         case 2: glUniform2iv(at, 1, v); break;
+         case 3: glUniform3iv(at, 1, v); break;
+         default: glUniform4iv(at, 1, v); break;
+       }
+     }},
+    {"UniformF", "glUniform1fv", false,
+     [](lua_Number where, int n, const GLfloat* v, const GLint*) {
+       GLint at = glbind_to_int(where);
+       switch (n) {
+         case 1: glUniform1fv(at, 1, v); break;
+         case 2: glUniform2fv(at, 1, v); break;
+         case 3: glUniform3fv(at, 1, v); break;
+         default: glUniform4fv(at, 1, v); break;
+       }
+     }},
+    {"VertexAttribF", "glVertexAttrib1fv", false,
+     [](lua_Number where, int n, const GLfloat* v, const GLint*) {
+       GLuint index = glbind_to_uint(where);
+       switch (n) {
+         case 1: glVertexAttrib1fv(index, v); break;
+         case 2: glVertexAttrib2fv(index, v); break;
+         case 3: glVertexAttrib3fv(index, v); break;
+         default: glVertexAttrib4fv(index, v); break;
+       }
+     }},
+};
+
+struct LocationRow {
+  const char* name;
+  const char* gl_name;
+  GLint (*call)(GLuint program, const GLchar* name);
+};
+int RunLocation(lua_State* L, const LocationRow& row) {
+  Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
+  GLuint program = ReadId(L, row.name, 1);
+  if (!lua_isstring(L, 2)) return glbind_arg_error(L, row.name);
+  lua_pushnumber(L, row.call(program, lua_tostring(L, 2)));
+  return 1;
+}
+const LocationRow kLocations[] = {
+    {"GetUniformLocation", "glGetUniformLocation",
+     [](GLuint p, const GLchar* n) { return glGetUniformLocation(p, n); }},
+    {"GetAttribLocation", "glGetAttribLocation",
+     [](GLuint p, const GLchar* n) { return static_cast<GLint>(glGetAttribLocation(p, n)); }},
+};
+
+// -- Framebuffers and renderbuffers --
+
+struct FramebufferRow {
+  const char* name;
+  const char* gl_name;
+  int enums, numbers;
+  void (*call)(const GLenum* e, const lua_Number* n);
+};
+int RunFramebuffer(lua_State* L, const FramebufferRow& row) {
+  Require(L, GLBIND_FEATURE_FRAMEBUFFERS, row.name, row.gl_name);
+  for (int i = 0; i < row.numbers; ++i)
+    if (!lua_isnumber(L, row.enums + 1 + i)) return glbind_arg_error(L, row.name);
+  GLenum e[3];
+  ReadEnums(L, row.name, 1, row.enums, e);
+  lua_Number n[2];
+  for (int i = 0; i < row.numbers; ++i) n[i] = lua_tonumber(L, row.enums + 1 + i);
+  row.call(e, n);
+  return 0;
+}
+GLuint U(lua_Number n) { return glbind_to_uint(n); }
+GLint I(lua_Number n) { return glbind_to_int(n); }
+const FramebufferRow kFramebufferCalls[] = {
+    {"BindFramebuffer", "glBindFramebuffer", 1, 1,
+     [](const GLenum* e, const lua_Number* n) { glBindFramebuffer(e[0], U(n[0])); }},
+    {"BindRenderbuffer", "glBindRenderbuffer", 1, 1,
+     [](const GLenum* e, const lua_Number* n) { glBindRenderbuffer(e[0], U(n[0])); }},
+    {"RenderbufferStorage", "glRenderbufferStorage", 2, 2,
+     [](const GLenum* e, const lua_Number* n) {
+       glRenderbufferStorage(e[0], e[1], I(n[0]), I(n[1]));
+     }},
+    {"FramebufferRenderbuffer", "glFramebufferRenderbuffer", 3, 1,
+     [](const GLenum* e, const lua_Number* n) {
+       glFramebufferRenderbuffer(e[0], e[1], e[2], U(n[0]));
+     }},
+    {"FramebufferTexture2D", "glFramebufferTexture2D", 3, 2,
+     [](const GLenum* e, const lua_Number* n) {
+       glFramebufferTexture2D(e[0], e[1], e[2], U(n[0]), I(n[1]));
+     }},
+};
+
+int CheckFramebufferStatus(lua_State* L) {
+  Require(L, GLBIND_FEATURE_FRAMEBUFFERS, "CheckFramebufferStatus", "glCheckFramebufferStatus");
+  GLenum target = 0;
+  ReadEnums(L, "CheckFramebufferStatus", 1, 1, &target);
+  // 0 (GL's error answer) is "FALSE"; statuses without a name "ENUM_ERROR".
+  lua_pushstring(L, get_str_gl_enum(glCheckFramebufferStatus(target)));
+  return 1;
+}
+
+// -- Render-target storage --
+
+uint32_t g_pattern_counter = 0;
+
+int TexImage2D(lua_State* L) {
+  const char* name = "TexImage";
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2) ||
+      !(lua_type(L, 3) == LUA_TSTRING || lua_type(L, 3) == LUA_TNUMBER) || !lua_isnumber(L, 4) ||
+      !lua_isnumber(L, 5) || !lua_isnumber(L, 6) || !lua_isstring(L, 7) || !lua_isstring(L, 8))
+    return glbind_arg_error(L, name);
+  GLenum target = get_gl_enum(L, 1), format = get_gl_enum(L, 7), type = get_gl_enum(L, 8);
+  GLenum internal = lua_type(L, 3) == LUA_TSTRING ? get_gl_enum(L, 3) : 0;
+  if (target == ENUM_ERROR || format == ENUM_ERROR || type == ENUM_ERROR || internal == ENUM_ERROR)
+    return glbind_string_error(L, name);
+  lua_Integer width = lua_tointeger(L, 4), height = lua_tointeger(L, 5);
+  // Texels are words: a size past the buffer cap is refused; a negative
+  // size makes no buffer, and GL refuses it.
+  int64_t texels = 0;
+  if (width > 0 && height > 0 &&
+      !glbind_mul(width, height, &texels, GLBIND_MAX_BUFFER_BYTES / 4))
+    return glbind_arg_error(L, name);
+  uint32_t* words = nullptr;
+  if (texels > 0) {
+    words = static_cast<uint32_t*>(glbind_alloc(texels, sizeof(uint32_t)));
+    if (!words) return glbind_arg_error(L, name);
+    uint32_t base = g_pattern_counter + 0x80000080u;
+    for (int64_t i = 0; i < texels; ++i) words[i] = base + 256u * static_cast<uint32_t>(i);
+  }
+  g_pattern_counter += 50;
+  LOGF("teximage %d/%d\n", static_cast<int>(width), static_cast<int>(height));
+  // The words are read as bytes from least to most significant.
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texel bytes follow the word's order");
+  GlPixelStoreSaved saved = glbind_pixel_defaults(false);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+               static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
+  glbind_pixel_restore(saved, false);
+  free(words);
+  return 0;
+}
+
+std::vector<Named> ExtFunctions() {
+  std::vector<Named> all = {{"ShaderSource", ShaderSource},
+                            {"CheckFramebufferStatus", CheckFramebufferStatus},
+                            {"TexImage2D", TexImage2D}};
+  Add<IdRow, 4, RunId, &kIdCalls>(&all);
+  Add<ObjectRow, 2, RunStatus, &kStatusQueries>(&all);
+  Add<ObjectRow, 2, RunInfoLog, &kInfoLogs>(&all);
+  Add<ValuesRow, 3, RunValues, &kValueCalls>(&all);
+  Add<LocationRow, 2, RunLocation, &kLocations>(&all);
+  Add<FramebufferRow, 5, RunFramebuffer, &kFramebufferCalls>(&all);
+  return all;
+}
+
+luaL_Reg Registered(const char* name) {
+  static const std::vector<Named> all = ExtFunctions();
+  for (const Named& f : all)
+    if (strcmp(f.name, name) == 0) return {f.name, f.function};
+  LOGF("gl.%s has no wrapper\n", name);
+  abort();
+}
+
+}  // namespace
+
+// Registration order.
+const luaL_Reg glbind_ext_functions[] = {
+    Registered("ShaderSource"),         Registered("CompileShader"),
+    Registered("AttachShader"),         Registered("LinkProgram"),
+    Registered("UseProgram"),           Registered("GetShaderInfoLog"),
+    Registered("GetProgramInfoLog"),    Registered("GetShader"),
+    Registered("GetProgram"),           Registered("UniformI"),
+    Registered("UniformF"),             Registered("GetUniformLocation"),
+    Registered("VertexAttribF"),        Registered("GetAttribLocation"),
+    Registered("BindFramebuffer"),      Registered("BindRenderbuffer"),
+    Registered("RenderbufferStorage"),  Registered("FramebufferRenderbuffer"),
+    Registered("FramebufferTexture2D"), Registered("CheckFramebufferStatus"),
+    Registered("TexImage2D"),           {nullptr, nullptr},
+};
+
+int luaopen_opengl_ext(lua_State* L) {
+  luaL_openlib(L, "gl", glbind_ext_functions, 0);
+  return 1;
+}
