@@ -1,0 +1,105 @@
+// One frame of every widget in the default style on a real window, read back
+// and checked for the colours of their looks. WIDGET_SHOT=file.png keeps it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "png_shot.h"
+#include "Vund/source/Font.h"
+#include "Vund/source/OpenGl.h"
+#include "Vund/source/System.h"
+#include "Vund/source/VundFrameButtons.h"
+#include "Vund/source/VundFramePrompts.h"
+#include "Vund/source/VundFrameViews.h"
+#include "Vund/source/VundWindow.h"
+
+namespace {
+
+Shot gShot;
+bool gTakeShot = false;
+
+// Drawn last: reads what the frame drew so far.
+class ShotFrame : public VundFrame {
+ public:
+  void RecomputeSize(int, int) override { width_ = height_ = 1; }
+  void Render() const override {
+    if (gTakeShot) gShot = ReadBackBuffer(window()->GetWidth(), window()->GetHeight());
+  }
+};
+
+class Background : public VundFrame {
+ public:
+  void Render() const override {
+    glColor4f(0.97f, 0.97f, 0.9f, 1);
+    GlUtils2d::FillRectangle(x_, y_, x_ + width_ - 1, y_ + height_ - 1);
+  }
+};
+
+int CountPixels(const VundFrame* f, const std::function<bool(const unsigned char*)>& match) {
+  int n = 0;
+  for (int y = f->GetY(); y < f->GetY() + f->GetHeight(); y++)
+    for (int x = f->GetX(); x < f->GetX() + f->GetWidth(); x++) n += match(gShot.At(x, y));
+  return n;
+}
+
+// Within one step of each channel: drivers round 0.9 x 255 either way.
+bool Is(const unsigned char* p, int r, int g, int b) {
+  return abs(p[0] - r) <= 1 && abs(p[1] - g) <= 1 && abs(p[2] - b) <= 1;
+}
+
+TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
+  System::Init();
+  ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
+  if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
+  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  ASSERT_NE(font, nullptr);
+  InitDefaultFrameStyle(font);
+
+  window()->AddFrame(new Background, 0, 0, 0, 0, -10);
+  ButtonWidget* focused = new ButtonWidget("Focused button", gGuiTextStyle, gButtonView);
+  ButtonWidget* up = new ButtonWidget("Up", gGuiTextStyle, gButtonView);
+  ButtonWidget* down = new ButtonWidget("Down", gGuiTextStyle, gButtonView);
+  window()->AddFrame(focused, 0.05f, 0.05f, 0, 0, 0);
+  window()->AddFrame(up, 0.3f, 0.05f, 0, 0, 0);
+  window()->AddFrame(down, 0.45f, 0.05f, 0, 0, 0);
+  StringPromptFrame* text = new StringPromptFrame("a string prompt", 40, gTextPromptView);
+  FocusFrame* text_focus = new FocusFrame(text);
+  window()->AddFrame(text_focus, 0.05f, 0.2f, 0, 0, 0);
+  IntegerPromptFrame* number = new IntegerPromptFrame(-42, -100, 100, gTextPromptView);
+  window()->AddFrame(new FocusFrame(number), 0.5f, 0.2f, 0, 0, 0);
+  window()->AddFrame(new ShotFrame, 0, 0, 0, 0, 1000);
+
+  for (int i = 0; i < 3; i++) system()->Think();
+  // The string prompt shows a selection; the focus stays on the first button.
+  text->SetCursorPos(2, true);
+  text->SetCursorPos(8, false);
+  text->GetDummyFrame()->SetSelection(2, 8);
+  down->SetIsDown(ButtonFrame::Down);
+  window()->DemandFocus(focused, false);
+  system()->Think();
+  gTakeShot = true;
+  system()->Think();
+  gTakeShot = false;
+  ASSERT_EQ(gShot.width, 1024);
+  if (const char* out = getenv("WIDGET_SHOT")) {
+    EXPECT_TRUE(WritePng(gShot, out));
+  }
+
+  // Faces: 0.9 grey up, 0.75/0.77 pressed; the focused one has its blue ring.
+  EXPECT_GT(CountPixels(up, [](const unsigned char* p) { return Is(p, 229, 229, 229); }), 200);
+  EXPECT_GT(CountPixels(down, [](const unsigned char* p) { return Is(p, 191, 191, 196); }), 200);
+  EXPECT_EQ(CountPixels(down, [](const unsigned char* p) { return Is(p, 229, 229, 229); }), 0);
+  EXPECT_GT(CountPixels(focused, [](const unsigned char* p) { return Is(p, 0, 0, 255); }), 50);
+  EXPECT_EQ(CountPixels(up, [](const unsigned char* p) { return Is(p, 0, 0, 255); }), 0);
+  // The selection's light blue, and dark blue text.
+  EXPECT_GT(CountPixels(text, [](const unsigned char* p) { return Is(p, 153, 153, 255); }), 50);
+  EXPECT_GT(CountPixels(number, [](const unsigned char* p) { return p[2] > 60 && p[0] < 60; }),
+            20);
+
+  window()->ClearFrames();
+  delete font;
+  System::ShutDown();
+}
+
+}  // namespace
