@@ -3,6 +3,9 @@
 // did without going through it.
 //   gl_lua_host SUPPORT.lua SCRIPT.lua
 #include <SDL.h>
+#include <png.h>
+
+#include <csetjmp>
 
 #include <cstdint>
 #include <cstdio>
@@ -173,7 +176,7 @@ int Log(lua_State* L) {
   g_log.clear();
   return 1;
 }
-// Writes the window's pixels (RGB, bottom row last) as a binary PPM.
+// Writes the bottom-left w x h pixels of the read buffer as an RGB PNG.
 int Snapshot(lua_State* L) {
   const char* path = luaL_checkstring(L, 1);
   int w = N(L, 2, 0), h = N(L, 3, 0);
@@ -183,8 +186,20 @@ int Snapshot(lua_State* L) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   FILE* f = fopen(path, "wb");
   if (!f) return luaL_error(L, "cannot write %s", path);
-  fprintf(f, "P6\n%d %d\n255\n", w, h);
-  for (int y = h - 1; y >= 0; --y) fwrite(&rgb[static_cast<size_t>(y) * w * 3], 1, w * 3, f);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return luaL_error(L, "cannot write %s", path);
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = h - 1; y >= 0; --y) png_write_row(png, &rgb[static_cast<size_t>(y) * w * 3]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   fclose(f);
   return 0;
 }
@@ -226,7 +241,7 @@ int main(int argc, char** argv) {
   }
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("gl", 0, 0, 64, 64, SDL_WINDOW_OPENGL);
+  SDL_Window* window = SDL_CreateWindow("gl", 0, 0, 128, 128, SDL_WINDOW_OPENGL);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
     fprintf(stderr, "SDL: %s\n", SDL_GetError());

@@ -114,4 +114,18 @@ TEST_F(GlContext, PoppedClientStateGetsItsBuffersBack) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GlContext, QueryBuffersHoldTheDriversLists) {
+  const GLenum kLists[][2] = {
+      {GL_COMPRESSED_TEXTURE_FORMATS, GL_NUM_COMPRESSED_TEXTURE_FORMATS},
+      {GL_PROGRAM_BINARY_FORMATS, GL_NUM_PROGRAM_BINARY_FORMATS},
+      {GL_SHADER_BINARY_FORMATS, GL_NUM_SHADER_BINARY_FORMATS}};
+  for (const auto& list : kLists) {
+    GLint n = 0;
+    glGetIntegerv(list[1], &n);
+    EXPECT_GE(glbind_query_buffer_values(list[0]), n) << list[0];
+  }
+  EXPECT_EQ(glbind_query_buffer_values(GL_VIEWPORT), 16);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace

@@ -17,6 +17,11 @@ gl.Disable("BLEND")
 -- The count comes from the value: DENSITY and END OR into FOG_COLOR.
 gl.Fog("FOG_COLOR", { 0.25, 0.5, 0.75, 1 })
 expect("Get joined names", { gl.Get("FOG_DENSITY,FOG_END") }, { 0.25, 0.5, 0.75, 1 })
+-- Three names that OR into COMPRESSED_TEXTURE_FORMATS, whose answer is as
+-- long as the driver's list (longer than 16 here): one result, no overrun.
+local formats = "3D_COLOR_TEXTURE,COLOR_ARRAY_STRIDE,PIXEL_MODE_BIT"
+expect("Get of a long list", select("#", gl.Get(formats)), 1)
+expect("Get of a long list: its first value", gl.Get(formats), raw.geti(0x86A3))
 expect("Get refused keeps the preset", gl.Get("TEXTURE_ENV_MODE"), 1234)
 expect("GetError after a refused Get", gl.GetError(), "INVALID_ENUM")
 expect("GetError with nothing pending", gl.GetError(), "NO_ERROR")
