@@ -74,16 +74,24 @@ class Game : public ::testing::Test {
   // The game's files, and the engine's own scripts in its torvy/ folder.
   void Use(const std::string& game, bool engine_scripts = false) {
     fs::copy(std::string(GAMES) + "/" + game, dir_, fs::copy_options::recursive);
+    fs::create_directories(dir_ + "/data");
+    fs::copy(std::string(GAMES) + "/common", dir_ + "/data", fs::copy_options::recursive);
     if (engine_scripts) {
       fs::create_directories(dir_ + "/torvy");
       fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
     }
   }
 
+  // Places one fixture file of a game at a path of the game folder.
+  void Place(const std::string& fixture, const std::string& path) {
+    fs::create_directories(fs::path(dir_ + "/" + path).parent_path());
+    fs::copy_file(std::string(GAMES) + "/" + fixture, dir_ + "/" + path);
+  }
+
   GameRun Start(std::vector<std::string> args = {}) {
     args.insert(args.begin(), ENGINE);
     GameRun run;
-    run.child = RunChild(args, dir_);
+    run.child = RunChild(args, dir_, {std::string("CLOSE_WINDOW=") + CLOSE_WINDOW});
     std::smatch m;
     if (std::regex_search(run.child.output, m, std::regex("Wrote debug dump to (\\S+)")))
       dump_ = m[1];
@@ -126,6 +134,227 @@ TEST_F(Game, CallbacksRunInOrderAndTriggerExitEndsCleanly) {
                          "exiting"}))
       << r.child.output;
   EXPECT_EQ(r.Count("UI_Loop\tnumber\ttrue"), 3);
+}
+
+// ---- Script errors end in the failure path ----
+
+struct ErrorCase {
+  const char* where;
+  const char* how;
+  const char* message;  // a piece of the logged error
+  bool crash_line;      // "Crash" before the message (UI_Loop, gcstep)
+  int tokens_taken;     // calls of fuckshit
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.where << " " << c.how; }
+
+class ScriptErrors : public Game, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ScriptErrors, EndInTheFailurePath) {
+  const ErrorCase& c = GetParam();
+  Use("errors", true);
+  GameRun r = Start({c.where, c.how});
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  EXPECT_TRUE(r.HasPiece(c.message)) << r.child.output;
+  EXPECT_EQ(r.Has("Crash"), c.crash_line) << r.child.output;
+  EXPECT_EQ(r.Count("token taken"), c.tokens_taken) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("Error at torvy/core.cpp:")) << r.child.output;
+  std::vector<std::string> args = ReporterArgs();
+  ASSERT_EQ(args.size(), 6u) << r.child.output;
+  EXPECT_EQ(args[3], "torvy/core.cpp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Callbacks, ScriptErrors,
+    ::testing::Values(
+        ErrorCase{"UI_Loop", "string", "data/stage.lua:9: boom in UI_Loop", true, 1},
+        ErrorCase{"gcstep", "string", "boom in gcstep", true, 1},
+        ErrorCase{"render", "string", "boom in render", false, 1},
+        ErrorCase{"UI_Key", "string", "boom in UI_Key", false, 1},
+        ErrorCase{"stage", "string", "boom in stage", false, 0},
+        ErrorCase{"fuckshit", "string", "boom in fuckshit", false, 1},
+        ErrorCase{"de_fuckshit", "string", "boom in de_fuckshit", false, 1},
+        ErrorCase{"UI_Loop", "table", "(error object is a table value)", true, 1},
+        ErrorCase{"render", "nil", "(error object is a nil value)", false, 1},
+        ErrorCase{"stage", "table", "(error object is a table value)", false, 0}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) {
+      return std::string(info.param.where) + "_" + info.param.how;
+    });
+
+// ---- Where the scripts are looked for ----
+
+struct LoadCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> files;  // fixture, path
+  bool engine_scripts;
+  std::vector<std::string> lines;  // in order
+  const char* error;               // a piece of the error; null when it runs
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptLoading : public Game, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ScriptLoading, FollowsTheFallbacks) {
+  const LoadCase& c = GetParam();
+  for (const auto& file : c.files) Place(std::string("fallbacks/") + file.first, file.second);
+  if (c.engine_scripts) {
+    fs::create_directories(dir_ + "/torvy");
+    fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
+  }
+  GameRun r = Start();
+  EXPECT_TRUE(r.InOrder(c.lines)) << r.child.output;
+  if (c.error == nullptr) {
+    EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
+  } else {
+    EXPECT_TRUE(r.Crashed()) << r.child.output;
+    EXPECT_TRUE(r.HasPiece(c.error)) << r.child.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fallbacks, ScriptLoading,
+    ::testing::Values(
+        LoadCase{"DataFirst",
+                 {{"wrap_data.lua", "data/wrap.lua"}, {"stage.lua", "data/stage.lua"}},
+                 true, {"wrap from data", "stage ran", "exiting"}, nullptr},
+        LoadCase{"EngineWrapAndStageInTheGameFolder", {{"stage.lua", "stage.lua"}}, true,
+                 {"stage ran", "exiting"}, nullptr},
+        LoadCase{"BrokenDataWrapFallsBack",
+                 {{"wrap_broken.lua", "data/wrap.lua"}, {"stage.lua", "data/stage.lua"}},
+                 true, {"stage ran", "exiting"}, nullptr},
+        LoadCase{"NoWrapAnywhere", {{"stage.lua", "data/stage.lua"}}, false, {},
+                 "cannot open torvy/wrap.lua"},
+        LoadCase{"StageInTorvy", {{"stage.lua", "torvy/stage.lua"}}, true,
+                 {"stage ran", "exiting"}, nullptr},
+        LoadCase{"BrokenDataStageFallsBack",
+                 {{"stage_broken.lua", "data/stage.lua"}, {"stage.lua", "stage.lua"}}, true,
+                 {"stage ran", "exiting"}, nullptr},
+        LoadCase{"NoStage", {}, true, {}, "cannot open stage.lua"}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+// ---- Reload, keys, the interface, the ways out ----
+
+TEST_F(Game, F12ReloadsAndTheTokenSurvives) {
+  Use("reload", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"load\t1", "taken\t1", "lua closing", "lua closed", "load\t2",
+                         "handed back\t42", "taken\t2", "load\t3", "handed back\t42",
+                         "taken\t3", "exiting"}))
+      << r.child.output;
+  // Nothing is handed back at the very first start.
+  EXPECT_LT(r.IndexOf("load\t1"), r.IndexOf("handed back\t42"));
+  EXPECT_EQ(r.Count("handed back\t42"), 2) << r.child.output;
+}
+
+TEST_F(Game, KeyEventsAndPollingReachTheScript) {
+  Use("keys", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"key\ta\ta\tpress", "key\ta\ta\trelease", "key\tb\tB\tpress",
+                         "key\tf2\t\tpress", "key\tf2\t\trelease",
+                         "key\tarrow_left\t\tpress", "key\tdelete\t\tpress",
+                         "key\t`\t`\tpress", "key\t5\t5\tpress", "key\tescape\t\x1b\tpress",
+                         "key\tmouse_left\t\tpress", "key\tmouse_left\t\trelease",
+                         "key\tmouse_wheel_down\t\tpress", "key\tenter\t\r\tpress"}))
+      << r.child.output;
+  // Shift alone and F1 have no name and type nothing.
+  for (const std::string& line : r.lines) {
+    EXPECT_NE(line.rfind("key\t\t", 0), 0u) << line;
+  }
+  EXPECT_EQ(r.Count("pressed a"), 1) << r.child.output;
+  EXPECT_GE(r.Count("down a"), 1);
+  EXPECT_EQ(r.Count("down A"), 0);
+  EXPECT_EQ(r.Count("pressed mouse_wheel_down"), 1) << r.child.output;
+}
+
+TEST_F(Game, ScriptInterface) {
+  Use("interface", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("stack traceback:\n"
+                         "\tdata/stage.lua:2: in function 'inner' in frame (menu)\n"
+                         "\tdata/stage.lua:3: in function 'outer'\n"
+                         "\tdata/stage.lua:4: in main chunk\n"
+                         "\t(tail call): ?"))
+      << r.child.output;
+  EXPECT_TRUE(r.HasPiece("stack traceback:\n"
+                         "\tdata/stage.lua:8: in function 'guarded'\n"
+                         "\tdata/stage.lua:9: in main chunk\n"
+                         "\t(tail call): ?"))
+      << r.child.output;
+  EXPECT_FALSE(r.HasPiece("ran script code"));
+  EXPECT_TRUE(r.Has("data/stage.lua:10: in function 'numbered'")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("true\tstack traceback:\n\t[C]: in function 'pcall'\n"
+                         "\tdata/stage.lua:12: in main chunk\n"))
+      << r.child.output;
+  EXPECT_TRUE(r.HasPiece("\tdata/stage.lua:14: in function 'deep'\n\t...\n"
+                         "\tdata/stage.lua:14: in function 'deep'\n"))
+      << r.child.output;
+  EXPECT_TRUE(r.Has("same size\ttrue\ttrue")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("nil frame\tfalse\tstd::logic_error: 'Text_SetColor needs a "
+                         "text frame, not nil'"))
+      << r.child.output;
+  EXPECT_TRUE(r.HasPiece("no Color\tfalse\tNo matching overload")) << r.child.output;
+  EXPECT_TRUE(r.Has("fancy\ttrue"));
+  EXPECT_TRUE(r.Has("tostring\tfalse\t'tostring' must return a string to 'print'"))
+      << r.child.output;
+}
+
+TEST_F(Game, TheStageGetsEveryArgumentOfALongCommandLine) {
+  Use("args", true);
+  std::vector<std::string> args;
+  for (int i = 0; i < 5000; i++) args.push_back("arg" + std::to_string(i));
+  GameRun r = Start(args);
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output.substr(0, 2000);
+  EXPECT_TRUE(r.Has("args\t5002\targ4999"));
+}
+
+TEST_F(Game, TooLongACommandLineIsAClearError) {
+  Use("args", true);
+  std::vector<std::string> args(9000, "x");
+  GameRun r = Start(args);
+  EXPECT_TRUE(r.Crashed());
+  EXPECT_TRUE(r.Has("9001 arguments are more than the stage script can be handed"))
+      << r.child.output.substr(0, 2000);
+}
+
+TEST_F(Game, OsExitEndsTheGameLikeTriggerExit) {
+  Use("exits", true);
+  GameRun r = Start({"os_exit"});
+  EXPECT_EQ(r.child.exit_code, 3) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"after os.exit", "UI_Loop\t2", "gcstep\t2", "token taken",
+                         "lua closed", "exiting"}))
+      << r.child.output;
+  EXPECT_FALSE(r.Has("UI_Loop\t3"));
+}
+
+TEST_F(Game, ClosingTheWindowEndsTheLoopAndShutsDown) {
+  Use("exits", true);
+  GameRun r = Start({"close"});
+  EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"UI_Loop\t2", "token taken", "lua closed", "exiting"}))
+      << r.child.output;
+  EXPECT_FALSE(r.Has("still running"));
+  // The frame in which the window went runs no script callback.
+  int closed = r.IndexOf("token taken");
+  for (int i = r.IndexOf("UI_Loop\t2") + 1; i < closed; i++)
+    EXPECT_EQ(r.lines[i].rfind("UI_Loop", 0), std::string::npos) << r.lines[i];
+}
+
+TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {
+  Use("exits", true);
+  // Every name the profile could take in the next minute is a folder.
+  long now = time(nullptr);
+  for (long t = now; t < now + 60; t++)
+    fs::create_directory(dir_ + "/profile_" + std::to_string(t) + ".txt");
+  GameRun r = Start({"profile"});
+  EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"token taken", "profiler stopped", "lua closing", "exiting"}))
+      << r.child.output;
+  EXPECT_TRUE(r.HasPiece("profile not written: profile_")) << r.child.output;
+  EXPECT_FALSE(r.HasPiece("report into"));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+local args = {...}
+print("args", #args, args[#args])
+TriggerExit()

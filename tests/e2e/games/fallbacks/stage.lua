@@ -1,0 +1,2 @@
+print("stage ran")
+TriggerExit()
