@@ -1,0 +1,76 @@
+-- The demo game: text, marked-up text, keys, live reload and a way out.
+-- Arguments after the program path: "screenshot <file>" saves one picture
+-- after a few seconds and quits (the run script uses it without a display).
+local platform, program, command, shot_path = ...
+
+local W, H = GetScreenX(), GetScreenY()
+local M = "\1"  -- opens and closes a markup group
+
+-- What survives F12: the token (here, how often the game was reloaded).
+local reloads = 0
+function fuckshit() return reloads end
+function de_fuckshit(token) reloads = tonumber(token) + 1 end
+
+local title = TextFrame_Make("Pellin Varrow")
+title:SetTextSize(0.06)
+Text_SetColor(title, 1, 0.85, 0.3, 1)
+
+local status = TextFrame_Make("")
+Text_SetColor(status, 0.8, 0.9, 1, 1)
+
+local marker = TextFrame_Make("<@>")
+Text_SetColor(marker, 0.4, 1, 0.4, 1)
+
+local help = FancyTextFrame_Make(
+  M .. "Cffffff" .. M .. "Arrow keys move the " .. M .. "BC66ff66" .. M .. "marker" ..
+  M .. "/BCffffff" .. M .. ", letters and digits show below, " ..
+  M .. "Cffcc44" .. M .. "F12" .. M .. "Cffffff" .. M .. " reloads the scripts, " ..
+  M .. "Cff6666" .. M .. "Escape" .. M .. "Cffffff" .. M .. " quits.\n" ..
+  M .. "ICaaaaaa" .. M .. "Every line here is drawn by the game's own render().")
+
+local mx, my = W / 2, H * 0.6
+local typed = ""
+local last_key = "none yet"
+local elapsed, frames = 0, 0
+local shot_taken = false
+
+local function draw(frame, x, y)
+  frame:UpdateSize(math.floor(W * 0.84), H)
+  frame:SetPosition(math.floor(x), math.floor(y), 0, 0, W - 1, H - 1)
+  frame:Render()
+end
+
+function UI_Key(name, char, kind)
+  if kind ~= "press" and kind ~= "press_repeat" then return end
+  if name == "escape" then TriggerExit() return end
+  last_key = name ~= "" and name or string.format("%q", char)
+  if #char == 1 and char:match("%w") then typed = (typed .. char):sub(-30) end
+end
+
+function UI_Loop(ms)
+  elapsed, frames = elapsed + ms, frames + 1
+  local speed = ms * 0.4
+  local moves = {arrow_left = {-1, 0}, arrow_right = {1, 0}, arrow_up = {0, -1},
+                 arrow_down = {0, 1}}
+  for name, d in pairs(moves) do
+    if not IsKeyDownFrame(name) then continue end
+    mx = math.max(0, math.min(W - 40, mx + d[1] * speed))
+    my = math.max(0, math.min(H - 30, my + d[2] * speed))
+  end
+  status:SetText(string.format("reloads: %d   last key: %s   typed: %s   %.1f s",
+                               reloads, last_key, typed, elapsed / 1000))
+  if command == "screenshot" and not shot_taken and elapsed > 3000 then
+    shot_taken = true
+    print("screenshot", shot_path, ScreenshotTo(shot_path))
+    TriggerExit()
+  end
+end
+
+function render()
+  draw(title, W * 0.08, H * 0.08)
+  draw(help, W * 0.08, H * 0.2)
+  draw(status, W * 0.08, H * 0.45)
+  draw(marker, mx, my)
+end
+
+function gcstep() collectgarbage("step") end
