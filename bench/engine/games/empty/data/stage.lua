@@ -1,0 +1,2 @@
+dofile("data/measure.lua")
+function UI_Loop() measure_frame() end
