@@ -180,8 +180,8 @@ void luainit(int argc, const char** argv) {
   CHECK(L);
   luaL_openlibs(L);
   luaopen_opengl(L);
+  luaopen_opengl_ext(L);
   lua_settop(L, 0);
-  // TODO(gl): luaopen_opengl_ext once the extension part exists.
   replace_standard_functions(L);
   luabind::open(L);
   register_script_interface(L);

@@ -298,6 +298,7 @@ TEST_F(Game, ScriptInterface) {
       << r.child.output;
   EXPECT_TRUE(r.HasPiece("no Color\tfalse\tNo matching overload")) << r.child.output;
   EXPECT_TRUE(r.Has("fancy\ttrue"));
+  EXPECT_TRUE(r.Has("gl\ttable"));
   EXPECT_TRUE(r.Has("tostring\tfalse\t'tostring' must return a string to 'print'"))
       << r.child.output;
 }
