@@ -61,7 +61,7 @@ function UI_Loop(ms)
                                reloads, last_key, typed, elapsed / 1000))
   if command == "screenshot" and not shot_taken and elapsed > 3000 then
     shot_taken = true
-    print("screenshot", shot_path, ScreenshotTo(shot_path))
+    print("screenshot", shot_path, ScreenshotTo ~= nil and ScreenshotTo(shot_path))
     TriggerExit()
   end
 end
