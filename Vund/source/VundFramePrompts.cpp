@@ -6,6 +6,9 @@
 
 #include "Font.h"
 #include "Input.h"
+#include "VundFrameDecorators.h"
+#include "VundFrameMaxSize.h"
+#include "VundFrameSimple.h"
 #include "VundFrameText.h"
 #include "VundFrameViews.h"
 
@@ -451,4 +454,29 @@ int IntegerPromptFrame::Get() const {
   }
   if (negative) value = -value;
   return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+// ---- The widgets ----
+
+namespace {
+VundFrame* BoxAround(VundFrame* prompt, float width, const InputBoxView* view,
+                     ExactWidthFrame** exact_width) {
+  *exact_width = new ExactWidthFrame(prompt, width);
+  return new InputBoxFrame(new PaddedFrame(*exact_width, 1), view);
+}
+}  // namespace
+
+StringPromptWidget::StringPromptWidget(const std::string& text, int max_length, float width,
+                                       const TextPromptView* text_prompt_view,
+                                       const InputBoxView* input_box_view)
+    : FocusFrame(nullptr), prompt_(new StringPromptFrame(text, max_length, text_prompt_view)) {
+  SetChild(BoxAround(prompt_, width, input_box_view, &exact_width_));
+}
+
+IntegerPromptWidget::IntegerPromptWidget(int value, int min_value, int max_value, float width,
+                                         const TextPromptView* text_prompt_view,
+                                         const InputBoxView* input_box_view)
+    : FocusFrame(nullptr),
+      prompt_(new IntegerPromptFrame(value, min_value, max_value, text_prompt_view)) {
+  SetChild(BoxAround(prompt_, width, input_box_view, &exact_width_));
 }

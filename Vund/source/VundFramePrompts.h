@@ -10,7 +10,9 @@
 #include <string>
 
 #include "VundFrameBase.h"
+#include "VundFrameFocus.h"
 
+class ExactWidthFrame;
 class InputBoxView;
 class TextFrame;
 class TextPromptView;
@@ -149,4 +151,38 @@ class IntegerPromptFrame : public BaseTextPromptFrame {
 
  private:
   int min_, max_;
+};
+
+// The boxed, focusable prompts of dialogs: widget > InputBoxFrame >
+// PaddedFrame (1 pixel) > ExactWidthFrame of the given width > the prompt.
+class StringPromptWidget : public FocusFrame {
+ public:
+  StringPromptWidget(const std::string& text, int max_length, float width,
+                     const TextPromptView* text_prompt_view, const InputBoxView* input_box_view);
+
+  std::string GetType() const override { return "StringPromptWidget"; }
+  StringPromptFrame* GetPromptFrame() const { return prompt_; }
+  ExactWidthFrame* GetExactWidthFrame() const { return exact_width_; }
+  std::string Get() const { return prompt_->Get(); }
+  void Set(const std::string& text) { prompt_->Set(text); }
+
+ private:
+  ExactWidthFrame* exact_width_;
+  StringPromptFrame* prompt_;
+};
+
+class IntegerPromptWidget : public FocusFrame {
+ public:
+  IntegerPromptWidget(int value, int min_value, int max_value, float width,
+                      const TextPromptView* text_prompt_view, const InputBoxView* input_box_view);
+
+  std::string GetType() const override { return "IntegerPromptWidget"; }
+  IntegerPromptFrame* GetPromptFrame() const { return prompt_; }
+  ExactWidthFrame* GetExactWidthFrame() const { return exact_width_; }
+  int Get() const { return prompt_->Get(); }
+  void Set(int value) { prompt_->Set(value); }
+
+ private:
+  ExactWidthFrame* exact_width_;
+  IntegerPromptFrame* prompt_;
 };

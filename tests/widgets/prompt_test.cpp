@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Vund/source/VundFrameMaxSize.h"
 #include "Vund/source/VundFramePrompts.h"
 #include "widget_fixture.h"
 
@@ -345,6 +346,36 @@ TEST_F(PromptTest, BoundaryChangesPastTheMiddle) {
   EXPECT_EQ(look->PixelToBoundaryPosition(middle + 1), 1);
   EXPECT_EQ(look->PixelToCharacterPosition(-10), 0);
   EXPECT_EQ(look->PixelToCharacterPosition(1000), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The boxed widgets: as wide as asked plus the box and its padding, and typed
+// into through the window like the bare prompts.
+TEST_F(WidgetTest, PromptWidgets) {
+  StringPromptWidget* text = Add(new StringPromptWidget("ab", 5, 0.3f, gTextPromptView,
+                                                        gInputBoxView));
+  IntegerPromptWidget* number = new IntegerPromptWidget(7, 0, 50, 0.2f, gTextPromptView,
+                                                        gInputBoxView);
+  number->Hide();
+  window()->AddFrame(number, 0, 0.5f, 0, 0, 0);
+  Frame();
+  EXPECT_EQ(text->GetWidth(), 307 + 4);  // int(1024 x 0.3), 1 of padding, 1 of box
+  EXPECT_EQ(number->GetWidth(), 204 + 4);
+  EXPECT_EQ(text->GetExactWidthFrame()->GetWidth(), 307);
+  Tap(VundKey('x', -1));  // replaces the selected text
+  Frame();
+  Tap(kKeyEnd);
+  Tap(VundKey('y', -1));
+  Frame();
+  EXPECT_EQ(text->Get(), "xy");
+  window()->DemandFocus(number, false);
+  Tap(kKeyEnd);
+  for (char c : std::string("999")) Tap(VundKey(c, -1));
+  Frame();
+  EXPECT_EQ(number->Get(), 50);
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 #include "Vund/source/OpenGl.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameButtons.h"
+#include "Vund/source/VundFrameDecorators.h"
+#include "Vund/source/VundFrameMaxSize.h"
 #include "Vund/source/VundFramePrompts.h"
+#include "Vund/source/VundFrameScrolling.h"
+#include "Vund/source/VundFrameSliders.h"
+#include "Vund/source/VundFrameText.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
 
@@ -68,6 +73,19 @@ TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
   window()->AddFrame(text_focus, 0.05f, 0.2f, 0, 0, 0);
   IntegerPromptFrame* number = new IntegerPromptFrame(-42, -100, 100, gTextPromptView);
   window()->AddFrame(new FocusFrame(number), 0.5f, 0.2f, 0, 0, 0);
+  StringPromptWidget* boxed =
+      new StringPromptWidget("boxed prompt", 30, 0.3f, gTextPromptView, gInputBoxView);
+  window()->AddFrame(boxed, 0.05f, 0.3f, 0, 0, 0);
+  SliderFrame* horizontal = new SliderFrame(DummySliderFrame::Horizontal, 20, 100, 30, gSliderView);
+  window()->AddFrame(new FocusFrame(horizontal), 0.05f, 0.45f, 0, 0, 0);
+  SliderFrame* vertical = new SliderFrame(DummySliderFrame::Vertical, 30, 100, 60, gSliderView);
+  window()->AddFrame(new FocusFrame(vertical), 0.95f, 0, 1, 0, 0);
+  std::string lines;
+  for (int i = 0; i < 12; i++) lines += "A long line of text in a scrolling frame, number " +
+                                        std::to_string(i) + "\n";
+  ScrollingFrame* scrolling = new ScrollingFrame(
+      new FancyTextFrame(lines, false, 0, gGuiTextStyle), gSliderView);
+  window()->AddFrame(new RecSizeFrame(scrolling, 0.4f, 0.2f), 0.05f, 0.55f, 0, 0, 0);
   window()->AddFrame(new ShotFrame, 0, 0, 0, 0, 1000);
 
   for (int i = 0; i < 3; i++) system()->Think();
@@ -76,6 +94,7 @@ TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
   text->SetCursorPos(8, false);
   text->GetDummyFrame()->SetSelection(2, 8);
   down->SetIsDown(ButtonFrame::Down);
+  scrolling->PageDown();
   window()->DemandFocus(focused, false);
   system()->Think();
   gTakeShot = true;
@@ -96,6 +115,16 @@ TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
   EXPECT_GT(CountPixels(text, [](const unsigned char* p) { return Is(p, 153, 153, 255); }), 50);
   EXPECT_GT(CountPixels(number, [](const unsigned char* p) { return p[2] > 60 && p[0] < 60; }),
             20);
+
+  // The sliders' track grey (0.7) and the scrolling frame's own sliders.
+  EXPECT_GT(CountPixels(horizontal, [](const unsigned char* p) { return Is(p, 178, 178, 178); }),
+            100);
+  EXPECT_GT(CountPixels(vertical, [](const unsigned char* p) { return Is(p, 178, 178, 178); }),
+            100);
+  EXPECT_NE(scrolling->GetScrollingFrame()->GetVerticalSlider(), nullptr);
+  EXPECT_GT(scrolling->GetScrollingFrame()->GetYOffset(), 0);
+  // The box's white around the boxed prompt.
+  EXPECT_GT(CountPixels(boxed, [](const unsigned char* p) { return Is(p, 255, 255, 255); }), 500);
 
   window()->ClearFrames();
   delete font;
