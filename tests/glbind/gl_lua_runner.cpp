@@ -75,11 +75,12 @@ int RawPointer(lua_State* L) {
   return 1;
 }
 
-// glraw.kept(kind): the binding's kept buffer of kind 0 to 5 (vertex,
-// texture coordinate, colour, normal, index, edge flag) and its length.
+// glraw.kept(kind): the binding's kept buffer of kind 0 to 7 (vertex,
+// texture coordinate, colour, normal, index, edge flag, selection,
+// feedback) and its length.
 int RawKept(lua_State* L) {
   int kind = static_cast<int>(luaL_checkinteger(L, 1));
-  luaL_argcheck(L, kind >= 0 && kind < GLBIND_ARRAY_KINDS, 1, "array kind");
+  luaL_argcheck(L, kind >= 0 && kind < GLBIND_KEPT_KINDS, 1, "kept kind");
   const GlKeptArray& kept = glbind_kept_array(static_cast<GlClientArray>(kind));
   if (kept.data) lua_pushlightuserdata(L, kept.data); else lua_pushnil(L);
   lua_pushnumber(L, kept.values);
@@ -134,12 +135,13 @@ int RawTexLevel(lua_State* L) {
   return 1;
 }
 
-// glraw.tex_param(target, pname): glGetTexParameteriv.
+// glraw.tex_param(target, pname [, n]): n values of glGetTexParameterfv.
 int RawTexParam(lua_State* L) {
-  GLint v[4] = {0, 0, 0, 0};
-  glGetTexParameteriv(RawEnum(L, 1), RawEnum(L, 2), v);
-  lua_pushnumber(L, v[0]);
-  return 1;
+  GLfloat v[16] = {0};
+  glGetTexParameterfv(RawEnum(L, 1), RawEnum(L, 2), v);
+  int n = static_cast<int>(luaL_optinteger(L, 3, 1));
+  for (int i = 0; i < n && i < 16; ++i) lua_pushnumber(L, v[i]);
+  return n;
 }
 
 // glraw.tex_gen(coord, pname, n): glGetTexGendv.
@@ -175,7 +177,86 @@ int RawMap(lua_State* L) {
   return n;
 }
 
+// glraw.kept_values(kind, n): the first n values of the binding's kept
+// buffer of `kind` (0 to 7: the six arrays, selection, feedback) as GL left
+// them, read with the buffer's own element type.
+int RawKeptValues(lua_State* L) {
+  int kind = static_cast<int>(luaL_checkinteger(L, 1));
+  luaL_argcheck(L, kind >= 0 && kind < GLBIND_KEPT_KINDS, 1, "kept kind");
+  const GlKeptArray& kept = glbind_kept_array(static_cast<GlClientArray>(kind));
+  int n = static_cast<int>(luaL_checkinteger(L, 2));
+  luaL_argcheck(L, kept.data && n >= 0 && n <= kept.values, 2, "within the kept buffer");
+  lua_createtable(L, n, 0);
+  for (int i = 0; i < n; ++i) {
+    lua_Number v = 0;
+    switch (kind) {
+      case GLBIND_EDGEFLAG_ARRAY: v = static_cast<GLboolean*>(kept.data)[i]; break;
+      case GLBIND_SELECT_BUFFER: v = static_cast<GLuint*>(kept.data)[i]; break;
+      case GLBIND_FEEDBACK_BUFFER: v = static_cast<GLfloat*>(kept.data)[i]; break;
+      default: v = static_cast<GLdouble*>(kept.data)[i]; break;
+    }
+    lua_pushnumber(L, v);
+    lua_rawseti(L, -2, i + 1);
+  }
+  return 1;
+}
+
+// glraw.enable(cap, on) and glraw.client_state(array, on).
+int RawEnable(lua_State* L) {
+  if (lua_toboolean(L, 2)) glEnable(RawEnum(L, 1)); else glDisable(RawEnum(L, 1));
+  return 0;
+}
+
+int RawClientState(lua_State* L) {
+  if (lua_toboolean(L, 2)) glEnableClientState(RawEnum(L, 1));
+  else glDisableClientState(RawEnum(L, 1));
+  return 0;
+}
+
+// glraw.texture(target, width, height, bytes): a new texture bound to
+// target, RGBA bytes uploaded with unpack alignment 1; returns its name.
+int RawTexture(lua_State* L) {
+  GLenum target = RawEnum(L, 1);
+  GLint w = luaL_checkint(L, 2), h = luaL_checkint(L, 3);
+  luaL_checktype(L, 4, LUA_TTABLE);
+  luaL_argcheck(L, w > 0 && h > 0 && w * h <= 4096, 2, "small texture");
+  std::vector<GLubyte> bytes(static_cast<size_t>(w) * h * 4, 0);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    lua_rawgeti(L, 4, static_cast<int>(i + 1));
+    bytes[i] = static_cast<GLubyte>(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(target, id);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (target == GL_TEXTURE_1D)
+    glTexImage1D(target, 0, GL_RGBA, w, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+  else
+    glTexImage2D(target, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+  glPopClientAttrib();
+  lua_pushnumber(L, id);
+  return 1;
+}
+
+// glraw.bind(target, id): glBindTexture.
+int RawBind(lua_State* L) {
+  glBindTexture(RawEnum(L, 1), static_cast<GLuint>(luaL_checknumber(L, 2)));
+  return 0;
+}
+
+// glraw.clear(r, g, b, a): clears the colour buffer.
+int RawClear(lua_State* L) {
+  glClearColor(luaL_checknumber(L, 1), luaL_checknumber(L, 2), luaL_checknumber(L, 3),
+               luaL_checknumber(L, 4));
+  glClear(GL_COLOR_BUFFER_BIT);
+  return 0;
+}
+
 const luaL_Reg kRaw[] = {
+    {"kept_values", RawKeptValues}, {"enable", RawEnable}, {"client_state", RawClientState},
+    {"texture", RawTexture}, {"clear", RawClear}, {"bind", RawBind},
     {"get", RawGet},           {"enabled", RawEnabled},    {"error", RawError},
     {"value", RawValue},       {"pointer", RawPointer},    {"kept", RawKept},
     {"pixels", RawPixels},     {"stipple", RawStipple},    {"tex_level", RawTexLevel},

@@ -1,0 +1,147 @@
+-- Selection, feedback, the name stack, the main part's kept client arrays
+-- and the calls that draw from them, and calls that take tables of values.
+local V = glraw.value
+local SELECT, FEEDBACK = 6, 7  -- the core's kinds of kept buffers
+local function ints(pname, n) return {glraw.get("i", pname, n)} end
+
+-- SelectBuffer returns the new buffer's entries; GL writes hit records
+-- into it. A replacement GL refuses in SELECT mode leaves GL's buffer kept.
+local sel = gl.SelectBuffer(16)
+eq(#sel, 16, "SelectBuffer's table")
+eq(sel[16], 0, "a fresh buffer")
+eq(ints("SELECTION_BUFFER_SIZE"), {16}, "GL's selection buffer size")
+eq(glraw.pointer("SELECTION_BUFFER_POINTER"), (glraw.kept(SELECT)), "GL points at the kept buffer")
+gl.RenderMode("SELECT")
+eq(ints("RENDER_MODE"), {V("SELECT")}, "RenderMode")
+gl.InitNames()
+gl.PushName(7)
+gl.LoadName(9)
+eq(ints("NAME_STACK_DEPTH"), {1}, "PushName")
+gl.Begin("POINTS") gl.Vertex(0, 0) gl.End()
+local before = glraw.kept(SELECT)
+gl.SelectBuffer(4)
+gl_error("INVALID_OPERATION", "GL refuses a new selection buffer in SELECT mode")
+eq(glraw.kept(SELECT), before, "the buffer GL writes into stays kept")
+eq(select(2, glraw.kept(SELECT)), 16, "with its length")
+gl.PushName(11)  -- writes the first hit record
+gl.Begin("POINTS") gl.Vertex(0, 0) gl.End()
+gl.PopName()     -- writes the second
+gl.RenderMode("RENDER")
+local hits = glraw.kept_values(SELECT, 16)
+eq({hits[1], hits[4], hits[5], hits[8], hits[9]}, {1, 9, 2, 9, 11}, "hit records")
+truthy(hits[2] > 2 ^ 30 and hits[2] < 2 ^ 32, "depths as unsigned ints")
+no_gl_error("selection")
+for _, size in ipairs({0, -1, 0.5, "x", 2 ^ 31, 1e12, 0 / 0}) do
+  raises(arg_error("SelectBuffer"), gl.SelectBuffer, size)
+end
+raises(arg_error("SelectBuffer"), gl.SelectBuffer)
+eq(glraw.kept(SELECT), before, "refused sizes keep the buffer")
+for _, name in ipairs({"LoadName", "PushName"}) do raises(arg_error(name), gl[name], "x") end
+raises(string_error("RenderMode"), gl.RenderMode, "SELECTS")
+raises(arg_error("RenderMode"), gl.RenderMode, {})
+no_gl_error("selection errors")
+
+-- FeedbackBuffer: GL writes tokens and values as floats.
+gl.FeedbackBuffer(64, "2D")
+local fb = glraw.kept(FEEDBACK)
+eq(glraw.pointer("FEEDBACK_BUFFER_POINTER"), fb, "GL points at the kept feedback buffer")
+gl.RenderMode("FEEDBACK")
+gl.PassThrough(5.5)
+gl.FeedbackBuffer(8, "3D")
+gl_error("INVALID_OPERATION", "GL refuses a new feedback buffer in FEEDBACK mode")
+eq(glraw.kept(FEEDBACK), fb, "the feedback buffer GL writes into stays kept")
+gl.Begin("POINTS") gl.Vertex(0.5, 0.5) gl.End()
+gl.RenderMode("RENDER")
+eq(glraw.kept_values(FEEDBACK, 5), {V("PASS_THROUGH_TOKEN"), 5.5, V("POINT_TOKEN"), 48, 48}, "feedback values")
+gl.FeedbackBuffer(8, "TEXTURE_2D")
+gl_error("INVALID_ENUM", "a type GL refuses")
+eq(glraw.kept(FEEDBACK), fb, "a refused type keeps the old buffer")
+eq(glraw.pointer("FEEDBACK_BUFFER_POINTER"), fb, "and GL's pointer")
+for _, args in ipairs({{0, "2D"}, {-5, "2D"}, {"x", "2D"}, {1e12, "2D"}, {2 ^ 30, "2D"}, {8, {}}, {8}}) do
+  raises(arg_error("FeedbackBuffer"), gl.FeedbackBuffer, unpack(args))
+end
+raises(string_error("FeedbackBuffer"), gl.FeedbackBuffer, 8, "2DS")
+no_gl_error("feedback errors")
+
+-- IndexPointer and EdgeFlagPointer keep their buffers for GL.
+gl.IndexPointer({4, 5, 6})
+eq(glraw.pointer("INDEX_ARRAY_POINTER"), (glraw.kept(4)), "GL points at the kept index array")
+eq(glraw.kept_values(4, 3), {4, 5, 6}, "index values as doubles")
+eq(ints("INDEX_ARRAY_TYPE"), {V("DOUBLE")}, "index type")
+gl.EdgeFlagPointer({true, false, 0})
+eq(glraw.pointer("EDGE_FLAG_ARRAY_POINTER"), (glraw.kept(5)), "GL points at the kept edge flags")
+eq(glraw.kept_values(5, 3), {1, 0, 1}, "edge flags as bytes")
+raises(arg_error("IndexPointer"), gl.IndexPointer, 5)
+raises(arg_error("EdgeFlagPointer"), gl.EdgeFlagPointer, "x")
+no_gl_error("pointers")
+
+-- ArrayElement reads the element from every enabled array: refused past
+-- the end of one, also inside Begin/End, where GL answers no queries.
+glraw.client_state("INDEX_ARRAY", true)
+gl.ArrayElement(2)
+eq(ints("CURRENT_INDEX"), {6}, "ArrayElement set the index")
+raises(arg_error("ArrayElement"), gl.ArrayElement, 3)
+raises(arg_error("ArrayElement"), gl.ArrayElement, -1)
+gl.Begin("POINTS")
+gl.ArrayElement(0)
+local inside = pcall(gl.ArrayElement, 3)
+gl.End()
+eq(inside, false, "refused inside Begin/End")
+no_gl_error("ArrayElement asks GL nothing inside Begin/End")
+gl.EdgeFlagPointer({true, false})
+glraw.client_state("EDGE_FLAG_ARRAY", true)
+raises(arg_error("ArrayElement"), gl.ArrayElement, 2)  -- two flags only
+gl.ArrayElement(1)
+glraw.client_state("EDGE_FLAG_ARRAY", false)
+glraw.client_state("TEXTURE_COORD_ARRAY", true)  -- enabled without a buffer
+raises(arg_error("ArrayElement"), gl.ArrayElement, 0)
+glraw.client_state("TEXTURE_COORD_ARRAY", false)
+no_gl_error("ArrayElement")
+
+-- A pop of the client attributes makes GL point at the earlier array
+-- again: that buffer must still be there and is the one drawn from.
+gl.PushClientAttrib("CLIENT_VERTEX_ARRAY_BIT")
+gl.IndexPointer({9})
+eq(glraw.kept_values(4, 1), {9}, "the new array while pushed")
+raises(arg_error("ArrayElement"), gl.ArrayElement, 1)
+gl.PopClientAttrib()
+eq(glraw.pointer("INDEX_ARRAY_POINTER"), (glraw.kept(4)), "after the pop GL's pointer is kept")
+eq(glraw.kept_values(4, 3), {4, 5, 6}, "the earlier array is back")
+gl.ArrayElement(2)
+eq(ints("CURRENT_INDEX"), {6}, "drawn from the earlier array")
+gl.PushClientAttrib("CLIENT_VERTEX_ARRAY_BIT")
+gl.PushClientAttrib("CLIENT_VERTEX_ARRAY_BIT")
+gl.IndexPointer({1, 1})
+gl.IndexPointer({2, 2, 2, 2})
+gl.PopClientAttrib()
+eq(glraw.kept_values(4, 3), {4, 5, 6}, "two levels down")
+gl.PopClientAttrib()
+eq(glraw.kept_values(4, 3), {4, 5, 6}, "and the last pop")
+glraw.client_state("INDEX_ARRAY", false)
+no_gl_error("client attributes")
+
+-- CallLists runs lists by number.
+local base = gl.GenLists(2)
+gl.NewList(base, "COMPILE") gl.LineStipple(3, 1) gl.EndList()
+gl.NewList(base + 1, "COMPILE") gl.LineStipple(5, 1) gl.EndList()
+gl.CallLists({base + 1, base})
+eq(ints("LINE_STIPPLE_REPEAT"), {3}, "CallLists in order")
+gl.CallLists({})
+raises(arg_error("CallLists"), gl.CallLists, base)
+no_gl_error("CallLists")
+
+-- AreTexturesResident and PrioritizeTextures.
+local t1 = glraw.texture("TEXTURE_2D", 1, 1, {0, 0, 0, 0})
+local t2 = glraw.texture("TEXTURE_2D", 1, 1, {0, 0, 0, 0})
+eq(gl.AreTexturesResident({t1, t2}), {1, 1}, "AreTexturesResident")
+eq(gl.AreTexturesResident({}), {}, "no textures")
+raises(arg_error("AreTexturesResident"), gl.AreTexturesResident, t1)
+gl.PrioritizeTextures({t1, t2}, {0.25})
+near(glraw.tex_param("TEXTURE_2D", "TEXTURE_PRIORITY"), 1, "t2 keeps its priority")
+glraw.bind("TEXTURE_2D", t1)
+near(glraw.tex_param("TEXTURE_2D", "TEXTURE_PRIORITY"), 0.25, "t1's priority")
+gl.PrioritizeTextures({t1}, {0.75, 0.5})
+near(glraw.tex_param("TEXTURE_2D", "TEXTURE_PRIORITY"), 0.75, "the shorter length")
+raises(arg_error("PrioritizeTextures"), gl.PrioritizeTextures, {t1})
+raises(arg_error("PrioritizeTextures"), gl.PrioritizeTextures, t1, {1})
+no_gl_error("texture tables")
