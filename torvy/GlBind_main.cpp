@@ -38,6 +38,16 @@ int64_t ReadableVertices() {
 
 bool g_in_begin = false;
 int64_t g_begin_vertices = 0;
+// A display list may leave GL inside a glBegin the binding did not see:
+// from a list call to the next gl.Begin or gl.End, ArrayElement holds to
+// what was readable before the list ran.
+bool g_list_ran = false;
+
+void BeforeList() {
+  if (g_in_begin) return;
+  g_begin_vertices = ReadableVertices();
+  g_list_ran = true;
+}
 
 // Sets GL's pack settings to the defaults for one call and restores the
 // script's afterwards (no client-attribute push: the script's stack may be
@@ -142,11 +152,17 @@ constexpr FixedRow kFixed[] = {
          glGetIntegerv(GL_LIST_MODE, &list_mode);
          g_begin_vertices = ReadableVertices();
          g_in_begin = a[0].e <= GL_POLYGON && list_mode != GL_COMPILE;
+         g_list_ran = false;
        }
        glBegin(a[0].e);
        return 0;
      }},
-    {"CallList", "n", false, [](lua_State*, const Arg* a) { glCallList(U(a[0])); return 0; }},
+    {"CallList", "n", false,
+     [](lua_State*, const Arg* a) {
+       BeforeList();
+       glCallList(U(a[0]));
+       return 0;
+     }},
     {"ClearAccum", "nnnn", false,
      [](lua_State*, const Arg* a) { glClearAccum(F(a[0]), F(a[1]), F(a[2]), F(a[3])); return 0; }},
     {"ClearIndex", "n", false, [](lua_State*, const Arg* a) { glClearIndex(F(a[0])); return 0; }},
@@ -161,6 +177,7 @@ constexpr FixedRow kFixed[] = {
      [](lua_State*, const Arg*) {
        glEnd();
        g_in_begin = false;
+       g_list_ran = false;
        return 0;
      }},
     {"EndList", "", false, [](lua_State*, const Arg*) { glEndList(); return 0; }},
@@ -271,7 +288,7 @@ int Fixed(lua_State* L) {
 // hold it; a negative index would read before the buffers.
 int ArrayElementCall(lua_State* L, const Arg* a) {
   GLint index = I(a[0]);
-  int64_t readable = g_in_begin ? g_begin_vertices : ReadableVertices();
+  int64_t readable = g_in_begin || g_list_ran ? g_begin_vertices : ReadableVertices();
   if (index < 0 || index >= readable) glbind_arg_error(L, "ArrayElement");
   glArrayElement(index);
   return 0;
@@ -682,6 +699,7 @@ int CallLists(lua_State* L) {
   GLfloat* lists = nullptr;
   int n = get_arrayf(L, 1, &lists);
   if (n < 0) glbind_arg_error(L, "CallLists");
+  BeforeList();
   glCallLists(n, GL_FLOAT, lists);
   free(lists);
   return 0;

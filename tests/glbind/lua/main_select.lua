@@ -117,8 +117,24 @@ gl.PopClientAttrib()
 eq(glraw.kept_values(4, 3), {4, 5, 6}, "two levels down")
 gl.PopClientAttrib()
 eq(glraw.kept_values(4, 3), {4, 5, 6}, "and the last pop")
-glraw.client_state("INDEX_ARRAY", false)
 no_gl_error("client attributes")
+
+-- A display list that opens a primitive: GL is inside Begin/End after the
+-- list, unseen by the binding, and ArrayElement still holds to the array.
+local opener = gl.GenLists(1)
+gl.NewList(opener, "COMPILE")
+gl.Begin("POINTS")
+gl.EndList()
+gl.CallList(opener)
+local past = pcall(gl.ArrayElement, 3)
+gl.ArrayElement(2)
+gl.End()
+eq(past, false, "refused inside a Begin a list opened")
+no_gl_error("ArrayElement after a list")
+gl.IndexPointer({1, 2, 3, 4, 5})
+gl.ArrayElement(4)
+eq(ints("CURRENT_INDEX"), {5}, "a new array after End")
+glraw.client_state("INDEX_ARRAY", false)
 
 -- CallLists runs lists by number.
 local base = gl.GenLists(2)
