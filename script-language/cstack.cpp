@@ -1,27 +1,49 @@
-// Coroutines on C stacks of their own (see cstack.h).
+// Coroutines that may yield from anywhere (see cstack.h).
 //
-// A coroutine is a Lua thread whose stack starts with a full userdata that
-// holds its record (so the record lives exactly as long as the thread), then
-// the starter function and the body. A weak-keyed table maps the thread to
-// that userdata for resume and status. Everything that can raise a Lua error
-// on the coroutine's thread runs on the coroutine's own C stack, inside the
-// body's lua_pcall; the resumer only ever raises errors on its own state.
+// Why shared stacks. A C stack of its own per coroutine (a mapping plus a
+// guard page) caps a process at ~32,000 coroutines (the kernel allows
+// ~65,500 mappings), costs mmap/mprotect/munmap and a page fault per
+// coroutine, and its memory is invisible to Lua's collector. Small stacks
+// from the heap scale but cannot be guarded without a mapping each, and an
+// overflow would run into other memory. So each OS thread keeps a few
+// guarded stacks of the main thread's size, one per nesting level, and a
+// coroutine always runs at the same addresses on its level's stack. When
+// another coroutine needs that stack, the one there copies the part it uses
+// (typically about 1 KB) into a buffer allocated through Lua's allocator, so
+// the collector counts it, and copies it back when it next runs. Measured
+// (bench/lua): a resume/yield ping-pong between a resumer and one coroutine
+// copies nothing, a new coroutine displacing a suspended one costs one copy
+// of ~1 KB, and the process holds 100,000s of suspended coroutines.
+//
+// A coroutine is a Lua thread whose stack slot 1 holds a full userdata with
+// its record (so the record lives as long as the thread) and slot 2 the
+// body; the record's metatable tells our threads from plain ones.
 #include "cstack.h"
 
-#include <signal.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <exception>
+#include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 extern "C" {
 #include "lauxlib.h"
 #include "lualib.h"
+// The layer starts and finishes coroutine bodies the way lua_resume does.
+#include "ldo.h"
+#include "lobject.h"
+#include "lstate.h"
+#include "lvm.h"
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,10 +56,19 @@ extern "C" {
 #error "the coroutine stack switch is written for x86-64"
 #endif
 
+namespace {
+struct Plan;
+}
+
 // Saves the callee-saved registers and the floating-point control words on
 // the current stack, stores the stack pointer in *save and continues on the
 // stack whose pointer is `load`.
 extern "C" void lcs_switch(void** save, void* load);
+// As lcs_switch, but runs lcs_transfer(plan) on the stack `scratch` first and
+// continues on the stack pointer it returns: for copies onto the stack that
+// is being left.
+extern "C" void lcs_switch_via(void** save, void* scratch, Plan* plan);
+extern "C" void* lcs_transfer(Plan* plan);
 // First code on a new stack: calls r12(r13) and never returns.
 extern "C" void lcs_trampoline();
 
@@ -59,6 +90,7 @@ lcs_switch:
     fnstcw 4(%rsp)
     movq %rsp, (%rdi)
     movq %rsi, %rsp
+lcs_resume_frame:
     ldmxcsr (%rsp)
     fldcw 4(%rsp)
     addq $8, %rsp
@@ -71,6 +103,29 @@ lcs_switch:
     ret
     .cfi_endproc
     .size lcs_switch, .-lcs_switch
+
+    .globl lcs_switch_via
+    .hidden lcs_switch_via
+    .type lcs_switch_via, @function
+lcs_switch_via:
+    .cfi_startproc
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $8, %rsp
+    stmxcsr (%rsp)
+    fnstcw 4(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    movq %rdx, %rdi
+    callq lcs_transfer
+    movq %rax, %rsp
+    jmp lcs_resume_frame
+    .cfi_endproc
+    .size lcs_switch_via, .-lcs_switch_via
 
     .globl lcs_trampoline
     .hidden lcs_trampoline
@@ -87,33 +142,39 @@ lcs_trampoline:
 
 namespace {
 
-// The deepest C nesting Lua allows on one thread is LUAI_MAXCCALLS (200)
-// levels; levels that hold a luaL_Buffer (gsub, format, concat) cost about
-// 9 KB each, and 200 of them need 1.8 MB. Pages are committed only when
-// touched. The sanitizer's red zones make frames several times larger.
-#if defined(LCS_ASAN)
-constexpr size_t kStackSize = 16u << 20;
-#else
-constexpr size_t kStackSize = 4u << 20;
-#endif
-// Freed stacks kept for reuse: mapping a fresh one costs page-table work that
-// dwarfs a short-lived generator's whole life.
-constexpr size_t kSpareStacks = 16;
-
 enum class State : uint8_t { kSuspended, kActive, kDead };
 enum class Outcome : uint8_t { kYield, kReturn, kError, kException };
+
+struct Coroutine;
+
+// One shared, guarded C stack of an OS thread.
+struct Stack {
+  char* base;  // lowest usable byte; a guard page lies below
+  char* top;
+  size_t size;
+  int level;
+  uint64_t owner;  // the owning thread's id; 0 while pooled
+  // Whose frames are on it: running, suspended or normal; null when free.
+  // Atomic because a record may be collected on another thread.
+  std::atomic<Coroutine*> occupant;
+};
 
 struct Coroutine {
   lua_State* thread;
   lua_State* resumer;  // the state that resumed it, while active
-  Coroutine* outer;    // the coroutine that was running before, or none
-  char* mapping;       // guard page + stack, or null once freed
-  void* sp;            // its saved stack pointer while not running
-  void* back_sp;       // the resumer's saved stack pointer while running
+  Coroutine* outer;    // the coroutine whose stack the resumer runs on, or none
+  Stack* stack;        // bound at the first resume
+  uint64_t owner;      // the thread id it was bound under
+  void* sp;            // saved stack pointer while not running; null before the start
+  void** back;         // where the resumer's stack pointer is saved
+  void* back_sp;       // that place when the resumer is on its thread's own stack
+  char* saved;         // the copied-out part of its frames: [sp, stack->top)
+  size_t capacity;
+  size_t cstacksize;
   int nvalues;         // values handed over at the last switch
   State state;
   Outcome outcome;
-  char exception[160];
+  bool counted;        // counted in g_live
 #if defined(LCS_ASAN)
   void* fake_stack;
   const void* back_bottom;
@@ -121,60 +182,249 @@ struct Coroutine {
 #endif
 };
 
-Coroutine* g_current = nullptr;  // the running coroutine; null on the main stack
-size_t g_live_stacks = 0;
-char* g_spare[kSpareStacks];
-size_t g_spare_count = 0;
-const char kMetaName[] = "lcs.coroutine";
+// Per Lua state: the records' metatable (to recognise records) and the
+// default C stack size of new coroutines. Anchored in the registry.
+struct Config {
+  const void* record_mt;
+  size_t default_size;
+};
+
+constexpr int kLevels = 4;  // deeper nesting shares the last level's stack
+constexpr size_t kSlack = 1024;  // frames between a measured sp and the switch
+constexpr size_t kMaxStackSize = size_t(1) << 30;
+#if defined(LCS_ASAN)
+constexpr size_t kScratchSize = 256u << 10;
+#else
+constexpr size_t kScratchSize = 64u << 10;
+#endif
+
+const char kRecordMeta[] = "lcs.coroutine";
+const char kConfigKey[] = "lcs.config";
+
+std::atomic<size_t> g_live{0};
+std::atomic<uint64_t> g_next_thread_id{1};
+std::mutex g_pool_mutex;
+std::vector<Stack*>* g_pool = nullptr;  // stacks of finished threads, never unmapped
 
 size_t PageSize() {
   static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return page;
 }
 
-char* StackBottom(Coroutine* c) { return c->mapping + PageSize(); }
+// The smallest and default C stack of a coroutine: the main thread's stack
+// limit (at least 8 MB), so C recursion (the pattern matcher's is unbounded)
+// goes as deep in a coroutine as on the main thread before the guard page
+// stops it. The sanitizer's red zones make frames larger; it gets twice that.
+size_t MinStackSize() {
+  static const size_t size = [] {
+    size_t s = 8u << 20;
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur > s)
+      s = rl.rlim_cur;
+    if (s > kMaxStackSize) s = kMaxStackSize;
+#if defined(LCS_ASAN)
+    s *= 2;
+#endif
+    size_t page = PageSize();
+    return (s + page - 1) / page * page;
+  }();
+  return size;
+}
 
-bool MapStack(Coroutine* c) {
-  if (g_spare_count > 0) {
-    c->mapping = g_spare[--g_spare_count];
-    ++g_live_stacks;
-    return true;
-  }
-  size_t total = kStackSize + PageSize();
+char* MapGuarded(size_t size) {
+  size_t total = size + PageSize();
   void* m = mmap(nullptr, total, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-  if (m == MAP_FAILED) return false;
+  if (m == MAP_FAILED) return nullptr;
   // The lowest page traps an overflow instead of letting it run into
   // whatever is mapped below.
   if (mprotect(m, PageSize(), PROT_NONE) != 0) {
     munmap(m, total);
-    return false;
+    return nullptr;
   }
-  c->mapping = static_cast<char*>(m);
-  ++g_live_stacks;
+  return static_cast<char*>(m) + PageSize();
+}
+
+// The layer's state of one OS thread.
+struct Thread {
+  uint64_t id = 0;
+  Coroutine* current = nullptr;  // the running coroutine; null on the thread's own stack
+  std::vector<Stack*> stacks;
+  char* scratch = nullptr;  // top of the small stack copies run on
+  std::string exception;    // message of a C++ exception that ended a coroutine
+
+  ~Thread() {
+    // Coroutines bound here can no longer run: their owner id never recurs.
+    std::lock_guard<std::mutex> lock(g_pool_mutex);
+    if (!g_pool) g_pool = new std::vector<Stack*>;
+    for (Stack* s : stacks) {
+      s->occupant.store(nullptr);
+      s->owner = 0;
+      g_pool->push_back(s);
+    }
+    if (scratch) munmap(scratch - kScratchSize - PageSize(), kScratchSize + PageSize());
+  }
+
+  bool Init() {
+    if (id) return true;
+    scratch = MapGuarded(kScratchSize);
+    if (!scratch) return false;
+    scratch += kScratchSize;
+    id = g_next_thread_id.fetch_add(1);
+    return true;
+  }
+
+  Stack* Get(size_t size, int level) {
+    for (Stack* s : stacks)
+      if (s->size == size && s->level == level) return s;
+    Stack* s = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(g_pool_mutex);
+      if (g_pool) {
+        for (size_t i = 0; i < g_pool->size(); ++i) {
+          if ((*g_pool)[i]->size == size) {
+            s = (*g_pool)[i];
+            g_pool->erase(g_pool->begin() + i);
+            break;
+          }
+        }
+      }
+    }
+    if (!s) {
+      char* base = MapGuarded(size);
+      if (!base) return nullptr;
+      s = new Stack{base, base + size, size, level, 0, {nullptr}};
+    }
+    s->level = level;
+    s->owner = id;
+    s->occupant.store(nullptr);
+    stacks.push_back(s);
+    return s;
+  }
+};
+
+thread_local Thread t_thread;
+
+// What lcs_transfer does: move `evict`'s frames off `stack` (when given) and
+// put `load`'s there.
+struct Plan {
+  Stack* stack;
+  Coroutine* evict;
+  Coroutine* load;
+};
+
+inline void CopyBytes(void* to, const void* from, size_t n) {
+  // Not memcpy: the sanitizer must not check stack bytes that are copied as
+  // they are, red zones included.
+  asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+}
+
+inline char* ReadSp() {
+  char* sp;
+  asm volatile("movq %%rsp, %0" : "=r"(sp));
+  return sp;
+}
+
+void Unpoison(const char* from, const char* to) {
+#if defined(LCS_ASAN)
+  if (from < to) __asan_unpoison_memory_region(from, to - from);
+#else
+  (void)from, (void)to;
+#endif
+}
+
+// The frame lcs_switch pops at the top of a fresh coroutine's stack: control
+// words, r15, r14, r13, r12, rbx, rbp, return address; the trampoline then
+// starts on a 16-byte aligned stack.
+void Run(Coroutine* c);
+void PrepareFrame(Coroutine* c) {
+  uint64_t* frame = reinterpret_cast<uint64_t*>(c->stack->top - 80);
+  uint32_t mxcsr;
+  uint16_t fpucw;
+  asm volatile("stmxcsr %0" : "=m"(mxcsr));
+  asm volatile("fnstcw %0" : "=m"(fpucw));
+  frame[0] = mxcsr | (static_cast<uint64_t>(fpucw) << 32);
+  frame[1] = frame[2] = 0;
+  frame[3] = reinterpret_cast<uint64_t>(c);
+  frame[4] = reinterpret_cast<uint64_t>(&Run);
+  frame[5] = frame[6] = 0;
+  frame[7] = reinterpret_cast<uint64_t>(&lcs_trampoline);
+  frame[8] = frame[9] = 0;
+  c->sp = frame;
+}
+
+}  // namespace
+
+// Runs on a stack other than plan->stack (or on the scratch stack). Never
+// allocates: every live coroutine reserved its buffer before it switched out.
+extern "C" __attribute__((no_sanitize_address)) void* lcs_transfer(Plan* p) {
+  Stack* s = p->stack;
+  if (Coroutine* e = p->evict) {
+    char* sp = static_cast<char*>(e->sp);
+    size_t n = s->top - sp;
+    if (n > e->capacity) {
+      fputs("coroutine layer: save buffer too small\n", stderr);
+      abort();
+    }
+    CopyBytes(e->saved, sp, n);
+    Unpoison(sp, s->top);
+  }
+  Coroutine* c = p->load;
+  if (!c->sp) {
+    PrepareFrame(c);
+  } else {
+    char* sp = static_cast<char*>(c->sp);
+    Unpoison(sp, s->top);
+    CopyBytes(sp, c->saved, s->top - sp);
+  }
+  s->occupant.store(c, std::memory_order_relaxed);
+  return c->sp;
+}
+
+namespace {
+
+// Memory of the save buffers, through the state's allocator and counted in
+// its total so the collector sees it. Never raises an error.
+bool Reserve(lua_State* L, Coroutine* c, size_t need) {
+  if (need <= c->capacity) return true;
+  size_t cap = (need + 255) & ~size_t(255);
+  void* ud;
+  lua_Alloc alloc = lua_getallocf(L, &ud);
+  void* p = alloc(ud, c->saved, c->capacity, cap);
+  if (!p) return false;
+  G(L)->totalbytes += cap - c->capacity;
+  c->saved = static_cast<char*>(p);
+  c->capacity = cap;
   return true;
 }
 
-void FreeStack(Coroutine* c) {
-  if (!c->mapping) return;
-#if defined(LCS_ASAN)
-  // Frames abandoned by a coroutine collected while suspended stay poisoned;
-  // everything below its saved stack pointer was unwound cleanly.
-  if (c->state != State::kDead) {
-    char* top = StackBottom(c) + kStackSize;
-    char* sp = static_cast<char*>(c->sp);
-    __asan_unpoison_memory_region(sp, top - sp);
+void Release(lua_State* L, Coroutine* c) {
+  if (c->saved) {
+    void* ud;
+    lua_Alloc alloc = lua_getallocf(L, &ud);
+    alloc(ud, c->saved, c->capacity, 0);
+    G(L)->totalbytes -= c->capacity;
   }
-#endif
-  if (g_spare_count < kSpareStacks)
-    g_spare[g_spare_count++] = c->mapping;
-  else
-    munmap(c->mapping, kStackSize + PageSize());
-  c->mapping = nullptr;
-  --g_live_stacks;
+  c->saved = nullptr;
+  c->capacity = 0;
 }
 
-// Sanitizer bookkeeping around a switch: it must know which stack is live.
+// The coroutine's frames are gone: it finished, or it is being collected.
+// L is any thread of its Lua state.
+void Discard(lua_State* L, Coroutine* c) {
+  Stack* s = c->stack;
+  if (s && s->owner == c->owner) {
+    Coroutine* expected = c;
+    if (s->occupant.compare_exchange_strong(expected, nullptr) && c->sp)
+      Unpoison(static_cast<char*>(c->sp), s->top);
+  }
+  Release(L, c);
+  if (c->counted) {
+    c->counted = false;
+    g_live.fetch_sub(1);
+  }
+}
+
 inline void BeforeSwitch(void** fake, const void* bottom, size_t size) {
 #if defined(LCS_ASAN)
   __sanitizer_start_switch_fiber(fake, bottom, size);
@@ -191,73 +441,73 @@ inline void AfterSwitchIn(Coroutine* c) {
 #endif
 }
 
-void SwitchOut(Coroutine* c, bool final) {
+// From the running coroutine `c` back to its resumer, whose frames may have
+// to be copied back onto their stack first.
+void SwitchBack(Thread& th, Coroutine* c, bool final) {
 #if defined(LCS_ASAN)
   BeforeSwitch(final ? nullptr : &c->fake_stack, c->back_bottom, c->back_size);
-#else
-  (void)final;
 #endif
-  lcs_switch(&c->sp, c->back_sp);
+  Coroutine* r = c->outer;
+  if (!r || r->stack->occupant.load(std::memory_order_relaxed) == r) {
+    lcs_switch(&c->sp, *c->back);
+  } else if (r->stack != c->stack) {
+    Plan p{r->stack, r->stack->occupant.load(std::memory_order_relaxed), r};
+    lcs_transfer(&p);
+    lcs_switch(&c->sp, r->sp);
+  } else {
+    Plan p{c->stack, final ? nullptr : c, r};
+    lcs_switch_via(&c->sp, th.scratch, &p);
+  }
   AfterSwitchIn(c);
 }
 
-// Runs on the coroutine's thread inside the body's lua_pcall: takes the
-// first resume's arguments and calls the body.
-int Start(lua_State* co) {
-  Coroutine* c = g_current;
-  if (!lua_checkstack(co, c->nvalues + LUA_MINSTACK))
-    return luaL_error(co, "too many arguments to resume");
-  lua_xmove(c->resumer, co, c->nvalues);
-  lua_call(co, c->nvalues, LUA_MULTRET);
-  return lua_gettop(co);
+// The body, started as lua_resume starts one: no protected call that would
+// unwind it, so a coroutine dead by an error keeps its levels.
+void Body(lua_State* co, void*) {
+  if (luaD_precall(co, co->stack + 2, LUA_MULTRET) == PCRLUA) luaV_execute(co, 1);
 }
 
 void Run(Coroutine* c) {
   AfterSwitchIn(c);
   lua_State* co = c->thread;
   try {
-    // Stack: record, Start, body.
-    int status = lua_pcall(co, 1, LUA_MULTRET, 0);
-    c->outcome = status == 0 ? Outcome::kReturn : Outcome::kError;
-    c->nvalues = status == 0 ? lua_gettop(co) - 1 : 1;
+    int status = luaD_rawrunprotected(co, Body, nullptr);
+    if (status == 0) {
+      c->outcome = Outcome::kReturn;
+      c->nvalues = lua_gettop(co) - 1;
+    } else {
+      co->status = static_cast<lu_byte>(status);
+      luaD_seterrorobj(co, status, co->top);
+      co->ci->top = co->top;
+      c->outcome = Outcome::kError;
+      c->nvalues = 1;
+    }
   } catch (const std::exception& e) {
+    t_thread.exception = std::string("C++ exception in coroutine: ") + e.what();
     c->outcome = Outcome::kException;
-    snprintf(c->exception, sizeof(c->exception), "C++ exception in coroutine: %s", e.what());
   } catch (...) {
+    t_thread.exception = "C++ exception in coroutine";
     c->outcome = Outcome::kException;
-    snprintf(c->exception, sizeof(c->exception), "C++ exception in coroutine");
+  }
+  if (c->outcome == Outcome::kException) {
+    // The exception left the thread's recovery point dangling.
+    co->errorJmp = nullptr;
+    co->status = LUA_ERRRUN;
   }
   c->state = State::kDead;
-  SwitchOut(c, true);
+  SwitchBack(t_thread, c, true);
   abort();  // a dead coroutine is never switched to again
 }
 
-void PrepareStack(Coroutine* c) {
-  uintptr_t top = reinterpret_cast<uintptr_t>(StackBottom(c) + kStackSize);
-  // The frame lcs_switch pops: control words, r15, r14, r13, r12, rbx, rbp,
-  // return address; the trampoline then starts on a 16-byte aligned stack.
-  uint64_t* frame = reinterpret_cast<uint64_t*>(top - 80);
-  uint32_t mxcsr;
-  uint16_t fpucw;
-  asm volatile("stmxcsr %0" : "=m"(mxcsr));
-  asm volatile("fnstcw %0" : "=m"(fpucw));
-  frame[0] = mxcsr | (static_cast<uint64_t>(fpucw) << 32);
-  frame[1] = frame[2] = 0;
-  frame[3] = reinterpret_cast<uint64_t>(c);
-  frame[4] = reinterpret_cast<uint64_t>(&Run);
-  frame[5] = frame[6] = 0;
-  frame[7] = reinterpret_cast<uint64_t>(&lcs_trampoline);
-  frame[8] = frame[9] = 0;
-  c->sp = frame;
+Config* GetConfig(lua_State* L) {
+  return static_cast<Config*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
-// The record of a thread made by create, or null.
-Coroutine* Find(lua_State* L, int thread_index) {
-  lua_pushvalue(L, thread_index);
-  lua_rawget(L, lua_upvalueindex(1));
-  Coroutine* c = static_cast<Coroutine*>(lua_touserdata(L, -1));
-  lua_pop(L, 1);
-  return c;
+// The record of one of our coroutines, or null for any other thread.
+Coroutine* RecordOf(lua_State* co, const Config* cfg) {
+  TValue* o = co->stack + 1;
+  if (o >= co->top || !ttisuserdata(o) || uvalue(o)->metatable != cfg->record_mt) return nullptr;
+  return static_cast<Coroutine*>(static_cast<void*>(rawuvalue(o) + 1));
 }
 
 // Switches to `c` with `narg` arguments on L's top; leaves the results (or
@@ -268,26 +518,83 @@ int Resume(lua_State* L, Coroutine* c, int narg) {
                                                : "cannot resume non-suspended coroutine");
     return -1;
   }
+  lua_State* co = c->thread;
+  if (!lua_checkstack(co, narg)) luaL_error(L, "too many arguments to resume");
+  // Nesting is limited as stock Lua limits it: the resumer's C calls.
+  if (L->nCcalls >= LUAI_MAXCCALLS) {
+    lua_pushliteral(L, "C stack overflow");
+    return -1;
+  }
+  Thread& th = t_thread;
+  if (!th.Init()) {
+    lua_pushliteral(L, "cannot allocate a coroutine stack");
+    return -1;
+  }
+  Coroutine* cur = th.current;
+  if (!c->stack) {
+    int level = cur ? cur->stack->level + 1 : 0;
+    if (level >= kLevels) level = kLevels - 1;
+    c->stack = th.Get(c->cstacksize, level);
+    if (!c->stack) {
+      lua_pushliteral(L, "cannot allocate a coroutine stack");
+      return -1;
+    }
+    c->owner = th.id;
+    // The count of nested C calls starts from the first resumer's and stays
+    // the coroutine's own afterwards: C frames that live across yields
+    // (pcall) restore absolute counts.
+    co->nCcalls = co->baseCcalls = static_cast<unsigned short>(L->nCcalls + 1);
+  } else if (c->owner != th.id) {
+    lua_pushliteral(L, "cannot resume a coroutine started on another thread");
+    return -1;
+  }
+  void** back = &c->back_sp;
+  if (cur) {
+    // The resumer may have to leave the stack while `c` runs.
+    if (!Reserve(cur->thread, cur, cur->stack->top - ReadSp() + kSlack)) {
+      lua_pushliteral(L, "not enough memory");
+      return -1;
+    }
+    back = &cur->sp;
+  }
+  lua_xmove(L, co, narg);
+  if (!c->sp) {
+    c->counted = true;
+    g_live.fetch_add(1);
+  }
   c->resumer = L;
   c->nvalues = narg;
   c->state = State::kActive;
-  c->outer = g_current;
-  g_current = c;
+  c->outer = cur;
+  c->back = back;
+  th.current = c;
+
+  Stack* s = c->stack;
   void* fake = nullptr;
-  BeforeSwitch(&fake, StackBottom(c), kStackSize);
-  lcs_switch(&c->back_sp, c->sp);
+  BeforeSwitch(&fake, s->base, s->size);
+  Coroutine* occupant = s->occupant.load(std::memory_order_relaxed);
+  if (occupant == c) {
+    lcs_switch(back, c->sp);
+  } else {
+    Plan p{s, occupant, c};
+    if (cur && cur->stack == s) {
+      lcs_switch_via(back, th.scratch, &p);
+    } else {
+      lcs_transfer(&p);
+      lcs_switch(back, c->sp);
+    }
+  }
 #if defined(LCS_ASAN)
   __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
 #endif
-  g_current = c->outer;
+  th.current = cur;
   c->resumer = nullptr;
 
-  lua_State* co = c->thread;
   switch (c->outcome) {
     case Outcome::kYield:
     case Outcome::kReturn: {
       int n = c->nvalues;
-      if (c->outcome == Outcome::kReturn) FreeStack(c);
+      if (c->outcome == Outcome::kReturn) Discard(co, c);
       if (!lua_checkstack(L, n + 1)) {
         lua_pop(co, n);
         return luaL_error(L, "too many results to resume");
@@ -296,50 +603,97 @@ int Resume(lua_State* L, Coroutine* c, int narg) {
       return n;
     }
     case Outcome::kError:
-      FreeStack(c);
+      Discard(co, c);
       lua_xmove(co, L, 1);
       return -1;
     case Outcome::kException:
-      FreeStack(c);
-      lua_pushstring(L, c->exception);
+      Discard(co, c);
+      lua_pushstring(L, th.exception.c_str());
       return -1;
   }
   return -1;
 }
 
+// Stock Lua's resume, for threads that are not ours.
+int StockStatus(lua_State* L, lua_State* co) {
+  if (L == co) return 0;  // running
+  switch (lua_status(co)) {
+    case LUA_YIELD:
+      return 1;
+    case 0: {
+      lua_Debug ar;
+      if (lua_getstack(co, 0, &ar) > 0) return 2;  // normal
+      return lua_gettop(co) == 0 ? 3 : 1;
+    }
+    default:
+      return 3;
+  }
+}
+
+const char* const kStatusNames[] = {"running", "suspended", "normal", "dead"};
+
+int StockResume(lua_State* L, lua_State* co, int narg) {
+  int status = StockStatus(L, co);
+  if (!lua_checkstack(co, narg)) luaL_error(L, "too many arguments to resume");
+  if (status != 1) {
+    lua_pushfstring(L, "cannot resume %s coroutine", kStatusNames[status]);
+    return -1;
+  }
+  lua_xmove(L, co, narg);
+  lua_setlevel(L, co);
+  status = lua_resume(co, narg);
+  if (status == 0 || status == LUA_YIELD) {
+    int nres = lua_gettop(co);
+    if (!lua_checkstack(L, nres + 1)) luaL_error(L, "too many results to resume");
+    lua_xmove(co, L, nres);
+    return nres;
+  }
+  lua_xmove(co, L, 1);
+  return -1;
+}
+
+int AnyResume(lua_State* L, lua_State* co, int narg) {
+  Coroutine* c = RecordOf(co, GetConfig(L));
+  return c ? Resume(L, c, narg) : StockResume(L, co, narg);
+}
+
+// Raises stack sizes below the minimum to it; rounds others up to a power
+// of two times it, so a thread keeps few stacks.
+size_t StackSizeFor(lua_State* L, int arg, lua_Integer size) {
+  if (size > static_cast<lua_Integer>(kMaxStackSize)) luaL_argerror(L, arg, "C stack size too large");
+  size_t s = MinStackSize();
+  while (static_cast<lua_Integer>(s) < size) s *= 2;
+  return s;
+}
+
 int CoCreate(lua_State* L) {
   luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
+  lua_Integer size = luaL_optinteger(L, 2, 0);
+  Config* cfg = GetConfig(L);
   lua_State* co = lua_newthread(L);
+  if (size < 0) {  // a plain coroutine, with stock Lua's yield limits
+    lua_pushvalue(L, 1);
+    lua_xmove(L, co, 1);
+    return 1;
+  }
+  size_t cstacksize = size == 0 ? cfg->default_size : StackSizeFor(L, 2, size);
   void* block = lua_newuserdata(L, sizeof(Coroutine));
   Coroutine* c = new (block) Coroutine{};
   c->thread = co;
+  c->cstacksize = cstacksize;
   c->state = State::kSuspended;
-  lua_pushvalue(L, lua_upvalueindex(2));
+  luaL_getmetatable(L, kRecordMeta);
   lua_setmetatable(L, -2);
-  if (!MapStack(c)) return luaL_error(L, "cannot allocate a coroutine stack");
-  PrepareStack(c);
-  // thread -> record, for resume and status.
-  lua_pushvalue(L, -2);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, lua_upvalueindex(1));
   // Only moves onto the new thread: nothing there may raise an error yet.
-  lua_pushcfunction(L, Start);
   lua_pushvalue(L, 1);
-  lua_xmove(L, co, 3);
+  lua_xmove(L, co, 2);
   return 1;
 }
 
 int CoResume(lua_State* L) {
   lua_State* co = lua_tothread(L, 1);
   luaL_argcheck(L, co, 1, "coroutine expected");
-  Coroutine* c = Find(L, 1);
-  int r;
-  if (!c) {
-    lua_pushstring(L, "cannot resume non-suspended coroutine");
-    r = -1;
-  } else {
-    r = Resume(L, c, lua_gettop(L) - 1);
-  }
+  int r = AnyResume(L, co, lua_gettop(L) - 1);
   if (r < 0) {
     lua_pushboolean(L, 0);
     lua_insert(L, -2);
@@ -351,26 +705,27 @@ int CoResume(lua_State* L) {
 }
 
 int CoYield(lua_State* L) {
-  Coroutine* c = g_current;
-  if (!c || c->thread != L) return luaL_error(L, "attempt to yield from outside a coroutine");
-  int n = lua_gettop(L);
-  c->outcome = Outcome::kYield;
-  c->nvalues = n;
-  c->state = State::kSuspended;
-  SwitchOut(c, false);
-  // Resumed: the resumer's arguments are still on its own stack.
-  int narg = c->nvalues;
-  if (!lua_checkstack(L, narg + LUA_MINSTACK)) {
-    lua_pop(c->resumer, narg);
-    return luaL_error(L, "too many arguments to resume");
+  Thread& th = t_thread;
+  Coroutine* c = th.current;
+  if (!c || c->thread != L) {
+    if (lua_pushthread(L) || RecordOf(L, GetConfig(L)))
+      return luaL_error(L, "attempt to yield from outside a coroutine");
+    lua_pop(L, 1);
+    return lua_yield(L, lua_gettop(L));  // a plain coroutine
   }
-  lua_xmove(c->resumer, L, narg);
-  return narg;
+  // It may have to leave the stack while suspended.
+  if (!Reserve(L, c, c->stack->top - ReadSp() + kSlack)) return luaL_error(L, "not enough memory");
+  c->outcome = Outcome::kYield;
+  c->nvalues = lua_gettop(L);
+  c->state = State::kSuspended;
+  SwitchBack(th, c, false);
+  // Resumed: the resumer's arguments are already on this thread.
+  return c->nvalues;
 }
 
 int AuxWrap(lua_State* L) {
-  Coroutine* c = static_cast<Coroutine*>(lua_touserdata(L, lua_upvalueindex(2)));
-  int r = Resume(L, c, lua_gettop(L));
+  lua_State* co = lua_tothread(L, lua_upvalueindex(2));
+  int r = AnyResume(L, co, lua_gettop(L));
   if (r < 0) {
     if (lua_isstring(L, -1)) {  // add the caller's position, as stock Lua does
       luaL_where(L, 1);
@@ -383,9 +738,10 @@ int AuxWrap(lua_State* L) {
 }
 
 int CoWrap(lua_State* L) {
+  lua_settop(L, 1);
   CoCreate(L);
-  lua_pushvalue(L, -1);
-  lua_rawget(L, lua_upvalueindex(1));
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, -2);
   lua_pushcclosure(L, AuxWrap, 2);
   return 1;
 }
@@ -393,13 +749,12 @@ int CoWrap(lua_State* L) {
 int CoStatus(lua_State* L) {
   lua_State* co = lua_tothread(L, 1);
   luaL_argcheck(L, co, 1, "coroutine expected");
-  Coroutine* c = Find(L, 1);
+  Coroutine* c = RecordOf(co, GetConfig(L));
   const char* status;
   if (L == co) {
     status = "running";
   } else if (!c) {
-    // Not one of ours (the main thread): it is running something below us.
-    status = "normal";
+    status = kStatusNames[StockStatus(L, co)];
   } else {
     switch (c->state) {
       case State::kSuspended: status = "suspended"; break;
@@ -411,17 +766,25 @@ int CoStatus(lua_State* L) {
   return 1;
 }
 
+int CoCstacksize(lua_State* L) {
+  Config* cfg = GetConfig(L);
+  lua_pushinteger(L, static_cast<lua_Integer>(cfg->default_size));
+  if (!lua_isnoneornil(L, 1)) cfg->default_size = StackSizeFor(L, 1, luaL_checkinteger(L, 1));
+  return 1;
+}
+
 int RecordGc(lua_State* L) {
   Coroutine* c = static_cast<Coroutine*>(lua_touserdata(L, 1));
   // An active coroutine is reachable from its resumer; only lua_close can
   // get here with one, and then its stack may be the one we are on.
-  if (c->state != State::kActive) FreeStack(c);
+  if (c->state != State::kActive) Discard(L, c);
   return 0;
 }
 
 const luaL_Reg kFunctions[] = {
     {"create", CoCreate}, {"resume", CoResume}, {"yield", CoYield},
-    {"wrap", CoWrap},     {"status", CoStatus}, {nullptr, nullptr},
+    {"wrap", CoWrap},     {"status", CoStatus}, {"cstacksize", CoCstacksize},
+    {nullptr, nullptr},
 };
 
 }  // namespace
@@ -429,17 +792,19 @@ const luaL_Reg kFunctions[] = {
 extern "C" int lcs_open(lua_State* L) {
   lua_getglobal(L, LUA_COLIBNAME);
   if (!lua_istable(L, -1)) return luaL_error(L, "lcs_open: no coroutine table");
-  // Upvalue 1: thread -> record, weak in its keys so it never keeps a
-  // coroutine alive. Upvalue 2: the records' metatable.
-  lua_newtable(L);
-  lua_createtable(L, 0, 1);
-  lua_pushliteral(L, "k");
-  lua_setfield(L, -2, "__mode");
-  lua_setmetatable(L, -2);
-  luaL_newmetatable(L, kMetaName);
+  luaL_newmetatable(L, kRecordMeta);
   lua_pushcfunction(L, RecordGc);
   lua_setfield(L, -2, "__gc");
-  luaL_openlib(L, nullptr, kFunctions, 2);
+  const void* mt = lua_topointer(L, -1);
+  lua_pop(L, 1);
+  Config* cfg = static_cast<Config*>(lua_newuserdata(L, sizeof(Config)));
+  cfg->record_mt = mt;
+  cfg->default_size = MinStackSize();
+  lua_setfield(L, LUA_REGISTRYINDEX, kConfigKey);
+  lua_pushlightuserdata(L, cfg);
+  luaL_openlib(L, nullptr, kFunctions, 1);
+  lua_pushboolean(L, 1);
+  lua_setfield(L, -2, "coco");
   lua_pop(L, 1);
   return 0;
 }
@@ -450,6 +815,6 @@ extern "C" int lcs_openbase(lua_State* L) {
   return n;
 }
 
-extern "C" size_t lcs_stacksize(void) { return kStackSize; }
+extern "C" size_t lcs_stacksize(void) { return MinStackSize(); }
 
-extern "C" size_t lcs_livestacks(void) { return g_live_stacks; }
+extern "C" size_t lcs_livestacks(void) { return g_live.load(); }

@@ -1,11 +1,16 @@
-// Coroutines on C stacks of their own.
+// Coroutines that may yield from anywhere.
 //
-// Each coroutine runs its body inside lua_pcall on a private, guard-paged
-// C stack; yielding switches back to the resumer's stack and leaves the
-// coroutine's C frames where they are. Scripts may therefore yield from
-// inside pcall, metamethods, for-in iterators, table.sort comparators and
-// bound C++ functions, which stock Lua 5.1 refuses. A Lua error or a C++
-// exception always ends on the stack it was raised on.
+// A coroutine's body runs on a C stack that is not its resumer's, so
+// yielding can leave C frames (pcall, metamethods, for-in iterators,
+// table.sort comparators, bound C++ functions) where they are, which stock
+// Lua 5.1 refuses. Coroutines share a few guarded C stacks per OS thread and
+// copy out only the part they use when another one needs the stack (see
+// cstack.cpp for why). A Lua error or a C++ exception always ends on the
+// stack it was raised on.
+//
+// Script-side extras: coroutine.create(f [, cstacksize]) (0 the default, a
+// negative size gives a plain coroutine with stock Lua's yield limits),
+// coroutine.cstacksize([size]) and coroutine.coco = true.
 #pragma once
 
 #include <stddef.h>
@@ -17,7 +22,8 @@ extern "C" {
 #include "lua.h"
 
 // Replaces create, resume, yield, wrap and status in the global table
-// `coroutine` (made by the base library) with the stack-switching ones.
+// `coroutine` (made by the base library) with the stack-switching ones and
+// adds the extras.
 int lcs_open(lua_State* L);
 
 // The base library with the layer installed: luaL_openlibs is built to call
@@ -25,10 +31,11 @@ int lcs_open(lua_State* L);
 // libraries gets it.
 int lcs_openbase(lua_State* L);
 
-// Usable bytes of each coroutine's C stack (a guard page lies below).
+// The smallest C stack a coroutine gets, in bytes: the main thread's.
 size_t lcs_stacksize(void);
 
-// Coroutine C stacks currently mapped, for tests and leak checks.
+// Coroutines that hold C frames (started, neither finished nor collected),
+// for tests and leak checks.
 size_t lcs_livestacks(void);
 
 #ifdef __cplusplus
