@@ -442,8 +442,11 @@ inline void AfterSwitchIn(Coroutine* c) {
 }
 
 // From the running coroutine `c` back to its resumer, whose frames may have
-// to be copied back onto their stack first.
-void SwitchBack(Thread& th, Coroutine* c, bool final) {
+// to be copied back onto their stack first. The switches are inlined into
+// the functions Lua calls so that both sides of a switch return through
+// the same number of frames: the processor's return predictions then miss
+// once per switch instead of at every level.
+inline __attribute__((always_inline)) void SwitchBack(Thread& th, Coroutine* c, bool final) {
 #if defined(LCS_ASAN)
   BeforeSwitch(final ? nullptr : &c->fake_stack, c->back_bottom, c->back_size);
 #endif
@@ -512,7 +515,7 @@ Coroutine* RecordOf(lua_State* co, const Config* cfg) {
 
 // Switches to `c` with `narg` arguments on L's top; leaves the results (or
 // the error object) there. Returns their count, or -1 after an error.
-int Resume(lua_State* L, Coroutine* c, int narg) {
+inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int narg) {
   if (c->state != State::kSuspended) {
     lua_pushstring(L, c->state == State::kDead ? "cannot resume dead coroutine"
                                                : "cannot resume non-suspended coroutine");
@@ -652,7 +655,7 @@ int StockResume(lua_State* L, lua_State* co, int narg) {
   return -1;
 }
 
-int AnyResume(lua_State* L, lua_State* co, int narg) {
+inline __attribute__((always_inline)) int AnyResume(lua_State* L, lua_State* co, int narg) {
   Coroutine* c = RecordOf(co, GetConfig(L));
   return c ? Resume(L, c, narg) : StockResume(L, co, narg);
 }
