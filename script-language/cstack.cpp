@@ -356,7 +356,7 @@ void PrepareFrame(Coroutine* c) {
 }  // namespace
 
 // Runs on a stack other than plan->stack (or on the scratch stack). Never
-// allocates: every live coroutine reserved its buffer before it switched out.
+// allocates: the switch reserved the evicted coroutine's buffer first.
 extern "C" __attribute__((no_sanitize_address)) void* lcs_transfer(Plan* p) {
   Stack* s = p->stack;
   if (Coroutine* e = p->evict) {
@@ -387,7 +387,7 @@ namespace {
 // its total so the collector sees it. Never raises an error.
 bool Reserve(lua_State* L, Coroutine* c, size_t need) {
   if (need <= c->capacity) return true;
-  size_t cap = (need + 255) & ~size_t(255);
+  size_t cap = (need + 15) & ~size_t(15);
   void* ud;
   lua_Alloc alloc = lua_getallocf(L, &ud);
   void* p = alloc(ud, c->saved, c->capacity, cap);
@@ -396,6 +396,21 @@ bool Reserve(lua_State* L, Coroutine* c, size_t need) {
   c->saved = static_cast<char*>(p);
   c->capacity = cap;
   return true;
+}
+
+// A suspended coroutine's frames, about to be displaced.
+bool ReserveExact(Coroutine* o) {
+  return Reserve(o->thread, o, o->stack->top - static_cast<char*>(o->sp));
+}
+
+// Room for what going back to c's resumer displaces (see SwitchBack).
+inline bool ReserveForSwitchBack(Coroutine* c, bool final) {
+  Coroutine* r = c->outer;
+  if (!r) return true;
+  Coroutine* o = r->stack->occupant.load(std::memory_order_relaxed);
+  if (o == r || !o) return true;
+  if (r->stack != c->stack) return ReserveExact(o);
+  return final || Reserve(c->thread, c, c->stack->top - ReadSp() + kSlack);
 }
 
 void Release(lua_State* L, Coroutine* c) {
@@ -498,6 +513,10 @@ void Run(Coroutine* c) {
     co->status = LUA_ERRRUN;
   }
   c->state = State::kDead;
+  if (!ReserveForSwitchBack(c, true)) {
+    fputs("coroutine layer: not enough memory to return to the resumer\n", stderr);
+    abort();
+  }
   SwitchBack(t_thread, c, true);
   abort();  // a dead coroutine is never switched to again
 }
@@ -551,14 +570,17 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
     lua_pushliteral(L, "cannot resume a coroutine started on another thread");
     return -1;
   }
-  void** back = &c->back_sp;
-  if (cur) {
-    // The resumer may have to leave the stack while `c` runs.
-    if (!Reserve(cur->thread, cur, cur->stack->top - ReadSp() + kSlack)) {
+  void** back = cur ? &cur->sp : &c->back_sp;
+  // Room for the frames that `c` displaces, before anything has changed.
+  Stack* s = c->stack;
+  Coroutine* occupant = s->occupant.load(std::memory_order_relaxed);
+  if (occupant && occupant != c) {
+    bool room = occupant == cur ? Reserve(cur->thread, cur, s->top - ReadSp() + kSlack)
+                                : ReserveExact(occupant);
+    if (!room) {
       lua_pushliteral(L, "not enough memory");
       return -1;
     }
-    back = &cur->sp;
   }
   lua_xmove(L, co, narg);
   if (!c->sp) {
@@ -572,10 +594,8 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   c->back = back;
   th.current = c;
 
-  Stack* s = c->stack;
   void* fake = nullptr;
   BeforeSwitch(&fake, s->base, s->size);
-  Coroutine* occupant = s->occupant.load(std::memory_order_relaxed);
   if (occupant == c) {
     lcs_switch(back, c->sp);
   } else {
@@ -716,8 +736,7 @@ int CoYield(lua_State* L) {
     lua_pop(L, 1);
     return lua_yield(L, lua_gettop(L));  // a plain coroutine
   }
-  // It may have to leave the stack while suspended.
-  if (!Reserve(L, c, c->stack->top - ReadSp() + kSlack)) return luaL_error(L, "not enough memory");
+  if (!ReserveForSwitchBack(c, false)) return luaL_error(L, "not enough memory");
   c->outcome = Outcome::kYield;
   c->nvalues = lua_gettop(L);
   c->state = State::kSuspended;
