@@ -161,6 +161,7 @@ struct Stack {
 
 struct Coroutine {
   lua_State* thread;
+  global_State* g;
   lua_State* resumer;  // the state that resumed it, while active
   Coroutine* outer;    // the coroutine whose stack the resumer runs on, or none
   Stack* stack;        // bound at the first resume
@@ -384,15 +385,16 @@ extern "C" __attribute__((no_sanitize_address)) void* lcs_transfer(Plan* p) {
 namespace {
 
 // Memory of the save buffers, through the state's allocator and counted in
-// its total so the collector sees it. Never raises an error.
-bool Reserve(lua_State* L, Coroutine* c, size_t need) {
+// its total so the collector sees it. Never raises an error. Through the
+// global state, not the coroutine's thread: a record waiting for its
+// finaliser may still be a stack's occupant after its thread was freed.
+bool Reserve(Coroutine* c, size_t need) {
   if (need <= c->capacity) return true;
   size_t cap = (need + 15) & ~size_t(15);
-  void* ud;
-  lua_Alloc alloc = lua_getallocf(L, &ud);
-  void* p = alloc(ud, c->saved, c->capacity, cap);
+  global_State* g = c->g;
+  void* p = g->frealloc(g->ud, c->saved, c->capacity, cap);
   if (!p) return false;
-  G(L)->totalbytes += cap - c->capacity;
+  g->totalbytes += cap - c->capacity;
   c->saved = static_cast<char*>(p);
   c->capacity = cap;
   return true;
@@ -400,7 +402,7 @@ bool Reserve(lua_State* L, Coroutine* c, size_t need) {
 
 // A suspended coroutine's frames, about to be displaced.
 bool ReserveExact(Coroutine* o) {
-  return Reserve(o->thread, o, o->stack->top - static_cast<char*>(o->sp));
+  return Reserve(o, o->stack->top - static_cast<char*>(o->sp));
 }
 
 // Room for what going back to c's resumer displaces (see SwitchBack).
@@ -410,30 +412,28 @@ inline bool ReserveForSwitchBack(Coroutine* c, bool final) {
   Coroutine* o = r->stack->occupant.load(std::memory_order_relaxed);
   if (o == r || !o) return true;
   if (r->stack != c->stack) return ReserveExact(o);
-  return final || Reserve(c->thread, c, c->stack->top - ReadSp() + kSlack);
+  return final || Reserve(c, c->stack->top - ReadSp() + kSlack);
 }
 
-void Release(lua_State* L, Coroutine* c) {
+void Release(Coroutine* c) {
   if (c->saved) {
-    void* ud;
-    lua_Alloc alloc = lua_getallocf(L, &ud);
-    alloc(ud, c->saved, c->capacity, 0);
-    G(L)->totalbytes -= c->capacity;
+    global_State* g = c->g;
+    g->frealloc(g->ud, c->saved, c->capacity, 0);
+    g->totalbytes -= c->capacity;
   }
   c->saved = nullptr;
   c->capacity = 0;
 }
 
 // The coroutine's frames are gone: it finished, or it is being collected.
-// L is any thread of its Lua state.
-void Discard(lua_State* L, Coroutine* c) {
+void Discard(Coroutine* c) {
   Stack* s = c->stack;
   if (s && s->owner == c->owner) {
     Coroutine* expected = c;
     if (s->occupant.compare_exchange_strong(expected, nullptr) && c->sp)
       Unpoison(static_cast<char*>(c->sp), s->top);
   }
-  Release(L, c);
+  Release(c);
   if (c->counted) {
     c->counted = false;
     g_live.fetch_sub(1);
@@ -575,7 +575,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   Stack* s = c->stack;
   Coroutine* occupant = s->occupant.load(std::memory_order_relaxed);
   if (occupant && occupant != c) {
-    bool room = occupant == cur ? Reserve(cur->thread, cur, s->top - ReadSp() + kSlack)
+    bool room = occupant == cur ? Reserve(cur, s->top - ReadSp() + kSlack)
                                 : ReserveExact(occupant);
     if (!room) {
       lua_pushliteral(L, "not enough memory");
@@ -617,7 +617,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
     case Outcome::kYield:
     case Outcome::kReturn: {
       int n = c->nvalues;
-      if (c->outcome == Outcome::kReturn) Discard(co, c);
+      if (c->outcome == Outcome::kReturn) Discard(c);
       if (!lua_checkstack(L, n + 1)) {
         lua_pop(co, n);
         return luaL_error(L, "too many results to resume");
@@ -626,11 +626,11 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
       return n;
     }
     case Outcome::kError:
-      Discard(co, c);
+      Discard(c);
       lua_xmove(co, L, 1);
       return -1;
     case Outcome::kException:
-      Discard(co, c);
+      Discard(c);
       lua_pushstring(L, th.exception.c_str());
       return -1;
   }
@@ -703,6 +703,7 @@ int CoCreate(lua_State* L) {
   void* block = lua_newuserdata(L, sizeof(Coroutine));
   Coroutine* c = new (block) Coroutine{};
   c->thread = co;
+  c->g = G(L);
   c->cstacksize = cstacksize;
   c->state = State::kSuspended;
   luaL_getmetatable(L, kRecordMeta);
@@ -799,7 +800,7 @@ int RecordGc(lua_State* L) {
   Coroutine* c = static_cast<Coroutine*>(lua_touserdata(L, 1));
   // An active coroutine is reachable from its resumer; only lua_close can
   // get here with one, and then its stack may be the one we are on.
-  if (c->state != State::kActive) Discard(L, c);
+  if (c->state != State::kActive) Discard(c);
   return 0;
 }
 
