@@ -296,6 +296,10 @@ struct Thread {
       if (!base) return nullptr;
       s = new Stack{base, base + size, size, level, 0, {nullptr}};
     }
+#if defined(LCS_ASAN)
+    // A pooled stack still carries its last thread's frame markings.
+    __asan_unpoison_memory_region(s->base, s->size);
+#endif
     s->level = level;
     s->owner = id;
     s->occupant.store(nullptr);
