@@ -21,6 +21,7 @@ VundWindow::~VundWindow() {
 
 void VundWindow::Destroy() {
   if (!is_created_) return;
+  if (frame_hook_ != nullptr) frame_hook_(this, kContextEnding);
   VundWindowGl::ReleaseObjects();
   Os::DestroyWindow(os_data_);
   os_data_ = nullptr;
@@ -157,6 +158,7 @@ int VundWindow::Think(int dt) {
   if (is_minimized_) return 0;
   VundWindowGl::BeginFrame(width_, height_, settings_.stencil_bits > 0);
   root_frame_->Render();
+  if (frame_hook_ != nullptr) frame_hook_(this, kFrameBeforeSwap);
   int t = Os::GetTime();
   Os::SwapBuffers(os_data_);
   return Os::GetTime() - t;

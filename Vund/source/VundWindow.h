@@ -58,6 +58,13 @@ class VundWindow {
   // swap's duration in ms, or 0 when nothing was drawn.
   int Think(int dt);
 
+  // A hook for the application: told of each finished frame just before it
+  // is presented (it is then in the back buffer), and that the GL context is
+  // about to go (it is still current). Null removes it.
+  enum FrameEvent { kFrameBeforeSwap, kContextEnding };
+  typedef void (*FrameHook)(VundWindow* window, FrameEvent event);
+  void SetFrameHook(FrameHook hook) { frame_hook_ = hook; }
+
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   bool IsFullScreen() const { return is_full_screen_; }
@@ -158,4 +165,5 @@ class VundWindow {
   std::vector<FocusFrame*> focus_stack_;
   TableauFrame* root_frame_;
   Input* input_;
+  FrameHook frame_hook_ = nullptr;
 };

@@ -1,0 +1,233 @@
+// screenshot_to in a real frame loop: the PNG holds the frame last presented,
+// whether taken after the swap or while the next frame is drawn, whatever
+// pixel state a script left set; write failures return false.
+#include <dirent.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Vund/source/OpenGl.h"
+#include "Vund/source/System.h"
+#include "Vund/source/VundWindow.h"
+#include "child_process.h"
+#include "screenshot.h"
+
+namespace {
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+bool ReadPng(const std::string& path, Png* out) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  bool rgba8 = image.format == PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_RGBA;
+  out->width = int(image.width);
+  out->height = int(image.height);
+  out->rgba.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr) && rgba8;
+}
+
+bool Is(const unsigned char* p, int r, int g, int b) {
+  return p[0] == r && p[1] == g && p[2] == b && p[3] == 255;
+}
+
+int OpenFiles() {
+  int n = 0;
+  DIR* d = opendir("/proc/self/fd");
+  while (readdir(d) != nullptr) n++;
+  closedir(d);
+  return n;
+}
+
+// What the scene draws this frame, and a screenshot to take in the middle.
+Color gFill(0, 0, 0, 1);
+bool gNoise = false;
+std::string gShotInRender;
+bool gShotInRenderResult = false;
+
+// Fills the window, marks its top left corner blue, and may take a shot.
+class SceneFrame : public VundFrame {
+ public:
+  void Render() const override {
+    int w = window()->GetWidth(), h = window()->GetHeight();
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(gFill.r, gFill.g, gFill.b, 1);
+    GlUtils2d::FillRectangle(0, 0, w - 1, h - 1);
+    glColor4f(0, 0, 1, 1);
+    GlUtils2d::FillRectangle(0, 0, 9, 4);
+    if (gNoise) {
+      unsigned seed = 1;
+      for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+          seed = seed * 1103515245u + 12345u;
+          glColor4ub(seed >> 24, seed >> 16, seed >> 8, 255);
+          GlUtils2d::FillRectangle(x, y, x + 1, y + 1);
+        }
+    }
+    if (!gShotInRender.empty()) gShotInRenderResult = screenshot_to(gShotInRender);
+  }
+};
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    dir_ = MakeTempDir();
+    System::Init();
+    keep_presented_frames(window());
+    ASSERT_TRUE(window()->Create(320, 240, false, VundWindowSettings()));
+    window()->AddFrame(new SceneFrame, 0.5f, 0.5f, 0.5f, 0.5f, 0);
+  }
+  void TearDown() override {
+    gShotInRender.clear();
+    gNoise = false;
+    window()->ClearFrames();
+    System::ShutDown();
+    if (getenv("SCREENSHOT_KEEP") == nullptr) RemoveTree(dir_);
+  }
+  void Frame(const Color& fill) {
+    gFill = fill;
+    system()->Think();
+  }
+  // A whole picture of one colour with the blue mark at its top left.
+  void ExpectScene(const Png& png, int r, int g, int b) {
+    ASSERT_EQ(png.width, window()->GetWidth());
+    ASSERT_EQ(png.height, window()->GetHeight());
+    EXPECT_TRUE(Is(png.At(0, 0), 0, 0, 255));
+    EXPECT_TRUE(Is(png.At(9, 4), 0, 0, 255));
+    EXPECT_TRUE(Is(png.At(10, 0), r, g, b));
+    EXPECT_TRUE(Is(png.At(0, 5), r, g, b));
+    int wrong = 0;
+    for (int y = 5; y < png.height; y++)
+      for (int x = 0; x < png.width; x++) wrong += !Is(png.At(x, y), r, g, b);
+    EXPECT_EQ(wrong, 0);
+  }
+  std::string dir_;
+};
+
+TEST_F(ScreenshotTest, AfterTheSwapTheFramePresented) {
+  Frame(Color(1, 0, 0, 1));
+  Frame(Color(0, 1, 0, 1));
+  std::string path = dir_ + "/after.png";
+  ASSERT_TRUE(screenshot_to(path));
+  Png png;
+  ASSERT_TRUE(ReadPng(path, &png));
+  ExpectScene(png, 0, 255, 0);
+}
+
+TEST_F(ScreenshotTest, InsideTheDrawingTheFrameBefore) {
+  Frame(Color(1, 0, 0, 1));
+  gShotInRender = dir_ + "/inside.png";
+  Frame(Color(0, 1, 0, 1));  // green is in the back buffer when the shot runs
+  ASSERT_TRUE(gShotInRenderResult);
+  Png png;
+  ASSERT_TRUE(ReadPng(gShotInRender, &png));
+  ExpectScene(png, 255, 0, 0);
+}
+
+TEST_F(ScreenshotTest, PixelStateAScriptLeftIsNeitherUsedNorLost) {
+  Frame(Color(1, 1, 0, 1));
+  GLuint fbo = 0, rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 8);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 1000);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 3);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 5);
+  glPixelStorei(GL_PACK_SWAP_BYTES, 1);
+  glPixelTransferf(GL_RED_SCALE, 0);
+  glPixelTransferf(GL_GREEN_BIAS, 0.5f);
+
+  std::string path = dir_ + "/state.png";
+  ASSERT_TRUE(screenshot_to(path));
+  Png png;
+  ASSERT_TRUE(ReadPng(path, &png));
+  ExpectScene(png, 255, 255, 0);
+
+  GLint i = 0;
+  GLfloat f = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &i);
+  EXPECT_EQ(GLuint(i), fbo);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &i);
+  EXPECT_EQ(i, 8);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &i);
+  EXPECT_EQ(i, 1000);
+  glGetIntegerv(GL_PACK_SKIP_ROWS, &i);
+  EXPECT_EQ(i, 3);
+  glGetIntegerv(GL_PACK_SWAP_BYTES, &i);
+  EXPECT_EQ(i, 1);
+  glGetFloatv(GL_RED_SCALE, &f);
+  EXPECT_EQ(f, 0);
+  glGetFloatv(GL_GREEN_BIAS, &f);
+  EXPECT_EQ(f, 0.5f);
+
+  // The copy before each swap leaves them too, and the scissor test.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SWAP_BYTES, 0);
+  glPixelTransferf(GL_RED_SCALE, 1);
+  glPixelTransferf(GL_GREEN_BIAS, 0);
+  Frame(Color(0, 0, 0, 1));
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &i);
+  EXPECT_EQ(GLuint(i), fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &rb);
+}
+
+TEST_F(ScreenshotTest, ANewWindowSizeAndContext) {
+  Frame(Color(1, 0, 0, 1));
+  ASSERT_TRUE(window()->Create(400, 200, false, VundWindowSettings()));
+  Frame(Color(0, 0, 0, 1));
+  Frame(Color(1, 0, 1, 1));
+  std::string path = dir_ + "/resized.png";
+  ASSERT_TRUE(screenshot_to(path));
+  Png png;
+  ASSERT_TRUE(ReadPng(path, &png));
+  ExpectScene(png, 255, 0, 255);
+}
+
+TEST_F(ScreenshotTest, WriteFailuresReturnFalseAndCloseTheFile) {
+  Frame(Color(0, 0, 1, 1));
+  int files = OpenFiles();
+  EXPECT_FALSE(screenshot_to(dir_ + "/no/such/folder/x.png"));
+  // A full disk: a small picture fails only when its bytes go out, a large
+  // one inside libpng.
+  EXPECT_FALSE(screenshot_to("/dev/full"));
+  gNoise = true;
+  Frame(Color(0, 0, 1, 1));
+  EXPECT_FALSE(screenshot_to("/dev/full"));
+  EXPECT_EQ(OpenFiles(), files);
+  // And the next one works.
+  std::string path = dir_ + "/noise.png";
+  EXPECT_TRUE(screenshot_to(path));
+  Png png;
+  ASSERT_TRUE(ReadPng(path, &png));
+  EXPECT_EQ(png.width, 320);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "perfbar_frame.h"
+
+#include "perfbar.h"
+
+void Perfbar::Render() const {
+  if (perfbar_enabled) drawPerformanceBar();
+  startPerformanceBar();
+}

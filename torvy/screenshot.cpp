@@ -1,0 +1,189 @@
+#include "screenshot.h"
+
+#include <epoxy/gl.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "Vund/source/Base.h"
+#include "Vund/source/System.h"
+#include "Vund/source/VundWindow.h"
+
+namespace {
+
+// The copy of the frame last presented, in a renderbuffer of our own.
+struct KeptFrame {
+  GLuint framebuffer = 0, renderbuffer = 0;
+  int width = 0, height = 0;
+  bool filled = false;
+} kept;
+
+bool can_keep() { return epoxy_gl_version() >= 30 ||
+                         epoxy_has_gl_extension("GL_ARB_framebuffer_object"); }
+
+void drop_kept() {
+  if (kept.framebuffer != 0) glDeleteFramebuffers(1, &kept.framebuffer);
+  if (kept.renderbuffer != 0) glDeleteRenderbuffers(1, &kept.renderbuffer);
+  kept = KeptFrame();
+}
+
+GLint get_int(GLenum name) {
+  GLint value = 0;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+bool make_kept(int width, int height) {
+  drop_kept();
+  GLint old_renderbuffer = get_int(GL_RENDERBUFFER_BINDING);
+  GLint old_draw = get_int(GL_DRAW_FRAMEBUFFER_BINDING);
+  glGenRenderbuffers(1, &kept.renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, kept.renderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &kept.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            kept.renderbuffer);
+  bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, old_draw);
+  glBindRenderbuffer(GL_RENDERBUFFER, old_renderbuffer);
+  if (!complete) {
+    drop_kept();
+    return false;
+  }
+  kept.width = width;
+  kept.height = height;
+  return true;
+}
+
+// Copies the finished back buffer, leaving every state a script may have
+// set as it was.
+void copy_back_buffer(int width, int height) {
+  if (width <= 0 || height <= 0 || !can_keep()) return;
+  if ((kept.width != width || kept.height != height || kept.framebuffer == 0) &&
+      !make_kept(width, height))
+    return;
+  GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);
+  GLint old_draw = get_int(GL_DRAW_FRAMEBUFFER_BINDING);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  GLint old_read_buffer = get_int(GL_READ_BUFFER);
+  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glReadBuffer(GLenum(old_read_buffer));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, old_read);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, old_draw);
+  kept.filled = true;
+}
+
+void on_frame(VundWindow* window, VundWindow::FrameEvent event) {
+  if (event == VundWindow::kContextEnding)
+    drop_kept();
+  else
+    copy_back_buffer(window->GetWidth(), window->GetHeight());
+}
+
+// Pixel packing and transfer as GL's defaults while a read runs; whatever a
+// script set comes back afterwards.
+class DefaultPacking {
+ public:
+  DefaultPacking() {
+    for (int i = 0; i < kStores; i++) {
+      stores_[i] = get_int(kStoreNames[i]);
+      glPixelStorei(kStoreNames[i], kStoreDefaults[i]);
+    }
+    for (int i = 0; i < kTransfers; i++) {
+      glGetFloatv(kTransferNames[i], &transfers_[i]);
+      glPixelTransferf(kTransferNames[i], kTransferDefaults[i]);
+    }
+    pack_buffer_ = get_int(GL_PIXEL_PACK_BUFFER_BINDING);
+    if (pack_buffer_ != 0) glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  }
+  ~DefaultPacking() {
+    if (pack_buffer_ != 0) glBindBuffer(GL_PIXEL_PACK_BUFFER, pack_buffer_);
+    for (int i = 0; i < kTransfers; i++) glPixelTransferf(kTransferNames[i], transfers_[i]);
+    for (int i = 0; i < kStores; i++) glPixelStorei(kStoreNames[i], stores_[i]);
+  }
+
+ private:
+  static constexpr int kStores = 6, kTransfers = 9;
+  static constexpr GLenum kStoreNames[kStores] = {
+      GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_PIXELS,
+      GL_PACK_SKIP_ROWS, GL_PACK_SWAP_BYTES, GL_PACK_LSB_FIRST};
+  static constexpr GLint kStoreDefaults[kStores] = {4, 0, 0, 0, 0, 0};
+  static constexpr GLenum kTransferNames[kTransfers] = {
+      GL_MAP_COLOR, GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE,
+      GL_RED_BIAS,  GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS};
+  static constexpr GLfloat kTransferDefaults[kTransfers] = {0, 1, 1, 1, 1, 0, 0, 0, 0};
+  GLint stores_[kStores];
+  GLfloat transfers_[kTransfers];
+  GLint pack_buffer_;
+};
+
+// Bottom-up GL rows into the buffer (w x h x 4 bytes, red first).
+void read_presented(int width, int height, unsigned char* pixels) {
+  DefaultPacking packing;
+  GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);
+  bool from_copy = kept.filled && kept.width == width && kept.height == height;
+  if (from_copy) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  } else {
+    // Nothing presented yet (or no copy possible): the front buffer.
+    if (old_read != 0) glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    GLint old_read_buffer = get_int(GL_READ_BUFFER);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    glReadBuffer(GLenum(old_read_buffer));
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, old_read);
+}
+
+// libpng reports errors by long-jumping here: nothing with a destructor
+// lives in this frame.
+bool write_png(FILE* file, int width, int height, const unsigned char* pixels) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int row = 0; row < height; row++)
+    png_write_row(png, const_cast<png_bytep>(pixels + size_t(height - 1 - row) * width * 4));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+void keep_presented_frames(VundWindow* window) { window->SetFrameHook(on_frame); }
+
+bool screenshot_to(const std::string& path) {
+  VundWindow* win = window();
+  if (!win->IsCreated()) return false;
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  int width = win->GetWidth(), height = win->GetHeight();
+  LOGF("screeny %dx%d\n", width, height);
+  std::vector<unsigned char> pixels(size_t(width) * height * 4);
+  read_presented(width, height, pixels.data());
+  bool written = write_png(file, width, height, pixels.data());
+  // A full disk may only show when the buffered bytes go out.
+  written = fflush(file) == 0 && !ferror(file) && written;
+  return fclose(file) == 0 && written;
+}

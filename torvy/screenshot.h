@@ -1,0 +1,18 @@
+// Screenshots for scripts: the frame last presented, as an 8-bit RGBA PNG.
+// After a swap the front buffer cannot be read back reliably, so each frame
+// is copied on the GPU just before it is presented and screenshots read the
+// copy; that works from UI_Loop (after the swap) and from inside render
+// (while the next frame is being drawn) alike.
+#pragma once
+
+#include <string>
+
+class VundWindow;
+
+// Starts keeping a copy of each presented frame of the window. The host
+// calls it once after System::Init; it holds across window re-creation.
+void keep_presented_frames(VundWindow* window);
+
+// Writes the frame last presented (before any, the front buffer) at the
+// window's size. False when the file does not open or cannot be written.
+bool screenshot_to(const std::string& path);
