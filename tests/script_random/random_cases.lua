@@ -3,6 +3,10 @@
 cases = {}
 
 local LONG_LAG = 9689
+-- Built at run time: as a literal, INT_MIN trips a signed overflow in Lua's
+-- own table code (a constant is a table key while compiling).
+local INT_MAX = 2147483647
+local INT_MIN = -INT_MAX - 1
 
 local function draws(n)
   local t = {}
@@ -41,7 +45,7 @@ function cases.seeds_outside_the_domain()
   same_draws(2147483647, 1, 50)
   same_draws(-2147483647, 1, 50)
   same_draws(-1, 2147483646, 50)
-  same_draws(-2147483648, 2147483646, 50)
+  same_draws(INT_MIN, 2147483646, 50)
   same_draws(-100, 2147483547, 50)
   -- Read as a 32-bit integer, the way Lua's integer check does.
   same_draws(2147483648, 2147483646, 50)
@@ -56,8 +60,8 @@ function cases.ranges_follow_the_draws()
   assert(math.random(10, 20) == 10 + math.floor(r[2] * 11))
   assert(math.random(3, 3) == 3)
   assert(math.random(-5, -1) == -5 + math.floor(r[4] * 5))
-  local wide = math.random(-2147483648, 2147483647)
-  assert(wide == -2147483648 + math.floor(r[5] * 4294967296), "widest interval")
+  local wide = math.random(INT_MIN, INT_MAX)
+  assert(wide == INT_MIN + math.floor(r[5] * 4294967296), "widest interval")
   for i = 1, 2000 do
     local d = math.random(6)
     assert(d >= 1 and d <= 6 and d == math.floor(d), "a die gives 1 to 6")
