@@ -251,6 +251,37 @@ void SingleParentFrame::NotifyFocusChange() {
 
 MultiParentFrame::~MultiParentFrame() { ClearChildren(); }
 
+// The frame holds the walk only for the walk's lifetime: the destructor
+// takes it out again, which the compiler's dangling check cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+MultiParentFrame::ChildWalk::ChildWalk(const MultiParentFrame* frame)
+    : frame_(frame), outer_(frame->walks_), current_(frame->children_.begin()) {
+  next_ = current_.IsValid() ? frame_->children_.next(current_) : ListId();
+  frame->walks_ = this;
+}
+#pragma GCC diagnostic pop
+
+MultiParentFrame::ChildWalk::~ChildWalk() {
+  ASSERT(frame_->walks_ == this);
+  frame_->walks_ = outer_;
+}
+
+void MultiParentFrame::ChildWalk::Next() {
+  current_ = next_;
+  gone_ = false;
+  next_ = current_.IsValid() ? frame_->children_.next(current_) : ListId();
+}
+
+void MultiParentFrame::UnlinkChild(ListId id) {
+  ListId after = children_.next(id);
+  for (ChildWalk* w = walks_; w != nullptr; w = w->outer_) {
+    if (w->next_ == id) w->next_ = after;
+    if (w->current_ == id) w->gone_ = true;
+  }
+  children_.erase(id);
+}
+
 ListId MultiParentFrame::AddChild(VundFrame* child) {
   DirtySize();
   ListId id(children_.push_back(child));
@@ -260,33 +291,28 @@ ListId MultiParentFrame::AddChild(VundFrame* child) {
 
 VundFrame* MultiParentFrame::RemoveChildNoDelete(ListId id) {
   VundFrame* child = children_[id];
-  children_.erase(id);
+  UnlinkChild(id);
   child->SetParent(nullptr);
   return child;
 }
 
 void MultiParentFrame::RemoveChild(ListId id) {
   VundFrame* child = children_[id];
+  UnlinkChild(id);
   child->SetParent(nullptr);
-  children_.erase(id);
   delete child;
 }
 
 void MultiParentFrame::ClearChildren() {
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id)) {
-    VundFrame* child = children_[id];
-    child->SetParent(nullptr);
-    delete child;
-  }
+  // One at a time, so a child that removes others while it is detached or
+  // deleted leaves a consistent list behind.
+  while (!children_.empty()) RemoveChild(children_.begin());
   children_.clear();
 }
 
-// The walks below read the next id before calling into a child, so a child
-// that leaves its parent from inside the call does not break the walk.
-
 void MultiParentFrame::Render() const {
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id)) {
-    const VundFrame* c = children_[id];
+  for (ChildWalk w(this); w.Valid(); w.Next()) {
+    const VundFrame* c = w.child();
     if (!c->IsShown()) continue;
     if (c->GetX() + c->GetWidth() > clip_x1_ && c->GetY() + c->GetHeight() > clip_y1_ &&
         c->GetX() <= clip_x2_ && c->GetY() <= clip_y2_)
@@ -296,9 +322,8 @@ void MultiParentFrame::Render() const {
 
 bool MultiParentFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
   bool handled = false;
-  for (ListId id = children_.begin(), next; id.IsValid(); id = next) {
-    next = children_.next(id);
-    VundFrame* c = children_[id];
+  for (ChildWalk w(this); w.Valid(); w.Next()) {
+    VundFrame* c = w.child();
     if (static_cast<VundFrame*>(c->GetFocusFrame()) == c) continue;
     if (c->OnKeyEvent(event, gained_focus)) handled = true;
   }
@@ -306,8 +331,8 @@ bool MultiParentFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
 }
 
 bool MultiParentFrame::IsFocusMagnet(const KeyEvent& event) const {
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id)) {
-    const VundFrame* c = children_[id];
+  for (ChildWalk w(this); w.Valid(); w.Next()) {
+    const VundFrame* c = w.child();
     if (static_cast<const VundFrame*>(c->GetFocusFrame()) == c) continue;
     if (c->IsFocusMagnet(event)) return true;
   }
@@ -315,34 +340,31 @@ bool MultiParentFrame::IsFocusMagnet(const KeyEvent& event) const {
 }
 
 void MultiParentFrame::Think(int dt) {
-  for (ListId id = children_.begin(), next; id.IsValid(); id = next) {
-    next = children_.next(id);
-    children_[id]->Think(dt);
-  }
+  for (ChildWalk w(this); w.Valid(); w.Next()) w.child()->Think(dt);
 }
 
 void MultiParentFrame::SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
                                    int clip_y2) {
   VundFrame::SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    children_[id]->SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
+  for (ChildWalk w(this); w.Valid(); w.Next())
+    w.child()->SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
 }
 
 void MultiParentFrame::RecomputeSize(int width, int height) {
   width_ = 0;
   height_ = 0;
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id)) {
-    VundFrame* c = children_[id];
-    c->UpdateSize(width, height);
-    width_ = std::max(width_, c->GetWidth());
-    height_ = std::max(height_, c->GetHeight());
+  for (ChildWalk w(this); w.Valid(); w.Next()) {
+    w.child()->UpdateSize(width, height);
+    if (const VundFrame* c = w.child()) {
+      width_ = std::max(width_, c->GetWidth());
+      height_ = std::max(height_, c->GetHeight());
+    }
   }
 }
 
 void MultiParentFrame::OnWindowResize(int width, int height) {
   DirtySize();
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    children_[id]->OnWindowResize(width, height);
+  for (ChildWalk w(this); w.Valid(); w.Next()) w.child()->OnWindowResize(width, height);
 }
 
 std::string MultiParentFrame::GetContextStringHelper(bool descend, bool ascend,
@@ -358,28 +380,24 @@ std::string MultiParentFrame::GetContextStringHelper(bool descend, bool ascend,
 
 void MultiParentFrame::SetWindow(VundWindow* window) {
   VundFrame::SetWindow(window);
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    if (children_[id]->GetWindow() != window) children_[id]->SetWindow(window);
+  for (ChildWalk w(this); w.Valid(); w.Next())
+    if (w.child()->GetWindow() != window) w.child()->SetWindow(window);
 }
 
 void MultiParentFrame::RegisterFocusFrames() {
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    children_[id]->RegisterFocusFrames();
+  for (ChildWalk w(this); w.Valid(); w.Next()) w.child()->RegisterFocusFrames();
 }
 
 void MultiParentFrame::UnregisterFocusFrames() {
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    children_[id]->UnregisterFocusFrames();
+  for (ChildWalk w(this); w.Valid(); w.Next()) w.child()->UnregisterFocusFrames();
 }
 
 void MultiParentFrame::SetFocusFrame(FocusFrame* focus_frame) {
   VundFrame::SetFocusFrame(focus_frame);
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    children_[id]->SetFocusFrame(focus_frame);
+  for (ChildWalk w(this); w.Valid(); w.Next()) w.child()->SetFocusFrame(focus_frame);
 }
 
 void MultiParentFrame::NotifyFocusChange() {
   OnFocusChange();
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id))
-    children_[id]->NotifyFocusChange();
+  for (ChildWalk w(this); w.Valid(); w.Next()) w.child()->NotifyFocusChange();
 }

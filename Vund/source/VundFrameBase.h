@@ -135,6 +135,24 @@ class VundFrame {
   bool is_shown_ = true;
 };
 
+// What both containers pass on to their children.
+#define VUND_CONTAINER_OVERRIDES                                               \
+  void Render() const override;                                                \
+  bool OnKeyEvent(const KeyEvent& event, bool gained_focus) override;          \
+  bool IsFocusMagnet(const KeyEvent& event) const override;                    \
+  void Think(int dt) override;                                                 \
+  void SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,        \
+                   int clip_y2) override;                                      \
+  void RecomputeSize(int width, int height) override;                          \
+  void OnWindowResize(int width, int height) override;                         \
+  std::string GetContextStringHelper(bool descend, bool ascend,                \
+                                     const std::string& prefix) const override; \
+  void SetWindow(VundWindow* window) override;                                 \
+  void RegisterFocusFrames() override;                                         \
+  void UnregisterFocusFrames() override;                                       \
+  void SetFocusFrame(FocusFrame* focus_frame) override;                        \
+  void NotifyFocusChange() override;
+
 // A container of at most one child, which it owns.
 class SingleParentFrame : public VundFrame {
  public:
@@ -148,21 +166,7 @@ class SingleParentFrame : public VundFrame {
   VundFrame* RemoveChildNoDelete();
 
   std::string GetType() const override { return "SingleParentFrame"; }
-  void Render() const override;
-  bool OnKeyEvent(const KeyEvent& event, bool gained_focus) override;
-  bool IsFocusMagnet(const KeyEvent& event) const override;
-  void Think(int dt) override;
-  void SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
-                   int clip_y2) override;
-  void RecomputeSize(int width, int height) override;
-  void OnWindowResize(int width, int height) override;
-  std::string GetContextStringHelper(bool descend, bool ascend,
-                                     const std::string& prefix) const override;
-  void SetWindow(VundWindow* window) override;
-  void RegisterFocusFrames() override;
-  void UnregisterFocusFrames() override;
-  void SetFocusFrame(FocusFrame* focus_frame) override;
-  void NotifyFocusChange() override;
+  VUND_CONTAINER_OVERRIDES
 
  protected:
   // Key events do not pass into a nested focus frame: the window routes
@@ -191,24 +195,39 @@ class MultiParentFrame : public VundFrame {
   ListId children_next(ListId id) const { return children_.next(id); }
 
   std::string GetType() const override { return "MultiParentFrame"; }
-  void Render() const override;
-  bool OnKeyEvent(const KeyEvent& event, bool gained_focus) override;
-  bool IsFocusMagnet(const KeyEvent& event) const override;
-  void Think(int dt) override;
-  void SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
-                   int clip_y2) override;
-  void RecomputeSize(int width, int height) override;
-  void OnWindowResize(int width, int height) override;
-  std::string GetContextStringHelper(bool descend, bool ascend,
-                                     const std::string& prefix) const override;
-  void SetWindow(VundWindow* window) override;
-  void RegisterFocusFrames() override;
-  void UnregisterFocusFrames() override;
-  void SetFocusFrame(FocusFrame* focus_frame) override;
-  void NotifyFocusChange() override;
+  VUND_CONTAINER_OVERRIDES
 
  protected:
+  // A walk over the children that any child may leave from inside the calls
+  // it makes, itself or a sibling: a removal moves every walk of this frame
+  // off the removed entry. Walks nest (a key event may change the focus).
+  class ChildWalk {
+   public:
+    explicit ChildWalk(const MultiParentFrame* frame);
+    ~ChildWalk();
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+    bool Valid() const { return current_.IsValid(); }
+    ListId id() const { return current_; }
+    // The current child; null once it has left during this step.
+    VundFrame* child() const { return gone_ ? nullptr : frame_->children_[current_]; }
+    void Next();
+
+   private:
+    friend class MultiParentFrame;
+    const MultiParentFrame* frame_;
+    ChildWalk* outer_;
+    ListId current_, next_;
+    bool gone_ = false;
+  };
+
+  // Every removal goes through here, so the walks never reach a freed entry.
+  void UnlinkChild(ListId id);
+
   List<VundFrame*> children_;
+
+ private:
+  mutable ChildWalk* walks_ = nullptr;
 };
 
 // The other frame kinds of the core live in their own files.

@@ -79,11 +79,11 @@ void TableauFrame::ClearChildren() {
 void TableauFrame::RecomputeSize(int width, int height) {
   width_ = width;
   height_ = height;
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id)) {
-    const Placement& pos = child_pos_[id];
+  for (ChildWalk w(this); w.Valid(); w.Next()) {
+    const Placement& pos = child_pos_[w.id()];
     float fx = OfferedFraction(pos.horz_justify, pos.rel_x);
     float fy = OfferedFraction(pos.vert_justify, pos.rel_y);
-    children_[id]->UpdateSize(int(fx * float(width)), int(fy * float(height)));
+    w.child()->UpdateSize(int(fx * float(width)), int(fy * float(height)));
   }
 }
 
@@ -91,9 +91,9 @@ void TableauFrame::SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_
                                int clip_y2) {
   VundFrame::SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
   float w = float(width_), h = float(height_);
-  for (ListId id = children_.begin(); id.IsValid(); id = children_.next(id)) {
-    VundFrame* c = children_[id];
-    const Placement& pos = child_pos_[id];
+  for (ChildWalk walk(this); walk.Valid(); walk.Next()) {
+    VundFrame* c = walk.child();
+    const Placement& pos = child_pos_[walk.id()];
     int cx = x + int(w * pos.rel_x - float(c->GetWidth()) * pos.horz_justify);
     int cy = y + int(h * pos.rel_y - float(c->GetHeight()) * pos.vert_justify);
     c->SetPosition(cx, cy, clip_x1, clip_y1, clip_x2, clip_y2);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "List.h"
+#include "fatal_death.h"
 
 namespace {
 
@@ -86,6 +87,43 @@ TEST(List, ItemsThatOwnMemorySurviveGrowth) {
     EXPECT_EQ(strings[ListId(30)], std::string(100, 'a' + 29 % 26));
   }
   EXPECT_EQ(counter.use_count(), 1);
+}
+
+// Pushing an entry of the same list when it must grow: the argument lives
+// in the array that growth replaces.
+TEST(List, PushingAnEntryOfTheSameListAcrossGrowth) {
+  List<std::string> strings;
+  List<int> ints;
+  for (int i = 0; i < 10; i++) {
+    strings.push_back(std::string(40, char('a' + i)));
+    ints.push_back(i * 7);
+  }
+  ASSERT_EQ(strings.capacity(), 10);
+  EXPECT_EQ(strings[ListId(strings.push_back(strings[ListId(3)]))], std::string(40, 'c'));
+  EXPECT_EQ(ints[ListId(ints.push_back(ints[ListId(4)]))], 21);
+  EXPECT_EQ(strings.capacity(), 20);
+}
+
+// The debug build stops a walk that steps from a removed entry.
+TEST(ListDeathTest, WalkingFromARemovedEntryFailsInTheDebugBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in the debug build only";
+#else
+  List<int> list;
+  for (int i = 0; i < 3; i++) list.push_back(i);
+  EXPECT_FATAL(
+      {
+        list.erase(ListId(2));
+        list.next(ListId(2));
+      },
+      "entry of a List was removed");
+  EXPECT_FATAL(
+      {
+        list.erase(ListId(1));
+        (void)list[ListId(1)];
+      },
+      "entry of a List was removed");
+#endif
 }
 
 }  // namespace
