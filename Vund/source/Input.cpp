@@ -123,6 +123,13 @@ Input::Input(VundWindow* window) : window_(window) {
   }
 }
 
+// Listeners still listening outlive this Input: they forget their place, so
+// they can be deleted afterwards and listen again to the next Input.
+Input::~Input() {
+  for (ListId id = listeners_.begin(); id.IsValid(); id = listeners_.next(id))
+    listeners_[id]->id_ = ListId();
+}
+
 const Input::KeyState* Input::GetKeyState(const VundKey& key) const {
   if (key.device == kDeviceKeyboard) {
     ASSERT(key.index >= 0 && key.index < kNumKeyboardKeys);
@@ -331,7 +338,9 @@ void Input::Think(bool clear_all, int dt) {
   for (auto& trackers : joystick_trackers_)
     for (KeyTracker& t : trackers) t.state.Think();
 
-  if (!clear_all) {
+  if (clear_all) {
+    CatchUpClock(events[marker].time);
+  } else {
     for (int i = 0; i < n; i++) {
       const Os::KeyEvent& e = events[i];
       if (!time_started_) {
@@ -368,6 +377,20 @@ void Input::Think(bool clear_all, int dt) {
   for (int j = 0; j < int(joystick_trackers_.size()); j++)
     for (int i = 0; i < kNumJoystickKeys; i++)
       if (joystick_trackers_[j][i].state.was_down_this_frame) down_keys_.push_back(VundKey(i, j));
+}
+
+void Input::CatchUpClock(int32_t now) {
+  if (!time_started_ || now <= current_time_) return;
+  int32_t skipped = now - current_time_;
+  auto age = [skipped](KeyState& s) {
+    if (s.double_press_timer > 0) s.double_press_timer = std::max(0, s.double_press_timer - skipped);
+  };
+  for (KeyState& s : derived_states_) age(s);
+  for (KeyState& s : any_joystick_states_) age(s);
+  for (KeyTracker& t : keyboard_trackers_) age(t.state);
+  for (auto& trackers : joystick_trackers_)
+    for (KeyTracker& t : trackers) age(t.state);
+  current_time_ = now;
 }
 
 int Input::GetAsciiValue(const VundKey& key) const {

@@ -44,6 +44,7 @@ class KeyListener {
   bool IsListening() const { return id_.IsValid(); }
 
  private:
+  friend class Input;
   ListId id_;
 };
 
@@ -80,6 +81,7 @@ class Input : public DerivedKeys {
   };
 
   explicit Input(VundWindow* window);
+  ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
@@ -127,6 +129,8 @@ class Input : public DerivedKeys {
   void StepKeys();
   void UpdateOsCursorVisibility();
   void TakeEventState(int mouse_x, int mouse_y);
+  // After a cleared frame: nothing is down, so only empty steps are skipped.
+  void CatchUpClock(int32_t now);
 
   VundWindow* window_;
   int32_t current_time_ = 0;

@@ -230,4 +230,48 @@ TEST_F(WindowTest, CursorHidesOnlyInsideTheFocusedWindow) {
   EXPECT_TRUE(FakeOs::state().cursor_shown);
 }
 
+// A minute away in the background: the first frame back does not replay the
+// empty steps of the whole absence, and a press before leaving does not make
+// the first press after it a double press.
+TEST_F(WindowTest, TheKeyClockCatchesUpAfterFramesWithoutFocus) {
+  FakeOs::Key(kA, 1);
+  Frame(10);
+  FakeOs::Key(kA, 0);
+  Frame(10);
+  FakeOs::SetFocus(false);
+  for (int i = 0; i < 60; i++) Frame(1000);
+  FakeOs::SetFocus(true);
+  Frame(10);  // the focus change clears too
+  listener_.empty_events = 0;
+  listener_.events.clear();
+  FakeOs::Key(kA, 1);
+  Frame(10);
+  EXPECT_LE(listener_.empty_events, 2);
+  EXPECT_EQ(listener_.events, (V{"press A"}));
+}
+
+// A listener that outlives its Input is no longer listening: it can be
+// deleted, and it listens to the next Input afresh.
+TEST_F(WindowTest, ListenersAreDetachedWhenTheirInputGoes) {
+  RecordingListener* gone_with_it = new RecordingListener;
+  gone_with_it->BeginKeyListening();
+  delete window_;
+  window_ = nullptr;
+  SetTestWindow(nullptr);
+  EXPECT_FALSE(listener_.IsListening());
+  EXPECT_FALSE(gone_with_it->IsListening());
+  delete gone_with_it;  // with no Input to ask
+
+  window_ = new VundWindow;
+  SetTestWindow(window_);
+  ASSERT_TRUE(window_->Create(1024, 768, false, VundWindowSettings()));
+  Frame(10);
+  Frame(10);
+  listener_.BeginKeyListening();
+  EXPECT_TRUE(listener_.IsListening());
+  FakeOs::Key(kA, 1);
+  Frame(10);
+  EXPECT_EQ(listener_.events, (V{"press A"}));
+}
+
 }  // namespace
