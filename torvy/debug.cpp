@@ -23,7 +23,8 @@ void StackString::Print() const { LOGF("  %s", text_.c_str()); }
 
 void disableStackTrace() { stack_trace_enabled = false; }
 
-void PrintDebugStack() {
+// Kept out of line, so the trace starts in here.
+__attribute__((noinline)) void PrintDebugStack() {
   for (auto it = dbgstack.rbegin(); it != dbgstack.rend(); ++it) {
     LOGF("Stack entry:\n");
     (*it)->Print();
@@ -32,7 +33,7 @@ void PrintDebugStack() {
   if (stack_trace_enabled) dumpStackTrace();
 }
 
-void HandleFailure(const char* file, int line) {
+__attribute__((noinline)) void HandleFailure(const char* file, int line) {
   if (failure_started) {
     LOGF("Error in crash handling somewhere, terminating extremely abruptly");
   } else {

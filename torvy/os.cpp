@@ -1,7 +1,9 @@
 #include "os.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -68,14 +70,33 @@ void StackBounds(uintptr_t* low, uintptr_t* high) {
   }
 }
 
-// Offset within the loaded file, which is what addr2line wants for a
-// position-independent executable.
-uintptr_t FileOffset(const void* address) {
-  Dl_info info;
+// Where a return address lies: the file of the object that holds it (the
+// executable or a shared library) and the address addr2line wants for it,
+// relative to the object's load address unless the object is a fixed-address
+// executable. A return address points after the call; step back into it.
+struct CodePlace {
+  std::string file;  // empty when no loaded object holds the address
+  uintptr_t address = 0;
+};
+
+CodePlace PlaceOf(const void* address) {
+  CodePlace place;
   uintptr_t a = reinterpret_cast<uintptr_t>(address);
-  if (dladdr(address, &info) && info.dli_fbase) a -= reinterpret_cast<uintptr_t>(info.dli_fbase);
-  // A return address points after the call; step back into it.
-  return a > 0 ? a - 1 : a;
+  place.address = a > 0 ? a - 1 : a;
+  Dl_info info;
+  if (!dladdr(address, &info) || !info.dli_fbase) return place;
+  static Dl_info self;
+  static bool have_self = dladdr(reinterpret_cast<void*>(&set_exename), &self) != 0;
+  // The executable is named as the failure path knows it: dladdr gives argv[0].
+  if (have_self && info.dli_fbase == self.dli_fbase)
+    place.file = exename();
+  else if (info.dli_fname && info.dli_fname[0])
+    place.file = info.dli_fname;
+  else
+    return place;
+  const ElfW(Ehdr)* header = static_cast<const ElfW(Ehdr)*>(info.dli_fbase);
+  if (header->e_type == ET_DYN) place.address -= reinterpret_cast<uintptr_t>(info.dli_fbase);
+  return place;
 }
 
 // Runs a program found on PATH with its output in a file; true on exit status 0.
@@ -178,19 +199,34 @@ __attribute__((noinline)) void dumpStackTrace() {
     LOGF("\n");
     return;
   }
-  std::vector<std::string> args = {"addr2line", "-f", "-e", exename()};
-  for (const void* a : addresses) args.push_back(Hex(FileOffset(a)));
-  if (!RunToFile(args, "addr2linetmp.txt")) {
-    LOGF("Couldn't call addr2line\n");
-    return;
-  }
-  std::vector<std::pair<std::string, std::string>> pairs;
-  {
+  // One addr2line run per object, each address resolved against the object
+  // it lies in; the pairs come back in the trace's order.
+  std::vector<CodePlace> places;
+  for (const void* a : addresses) places.push_back(PlaceOf(a));
+  std::vector<std::pair<std::string, std::string>> pairs(places.size(), {"??", "??:0"});
+  std::vector<bool> done(places.size(), false);
+  for (size_t i = 0; i < places.size(); i++) {
+    if (done[i] || places[i].file.empty()) continue;
+    std::vector<size_t> members;
+    std::vector<std::string> args = {"addr2line", "-f", "-e", places[i].file};
+    for (size_t j = i; j < places.size(); j++) {
+      if (done[j] || places[j].file != places[i].file) continue;
+      members.push_back(j);
+      done[j] = true;
+      args.push_back(Hex(places[j].address));
+    }
+    if (!RunToFile(args, "addr2linetmp.txt")) {
+      unlink("addr2linetmp.txt");
+      LOGF("Couldn't call addr2line\n");
+      return;
+    }
     std::ifstream in("addr2linetmp.txt");
     std::string name, place;
-    while (std::getline(in, name) && std::getline(in, place)) pairs.push_back({name, place});
+    for (size_t k = 0; k < members.size() && std::getline(in, name) && std::getline(in, place); k++)
+      pairs[members[k]] = {name, place};
+    in.close();
+    unlink("addr2linetmp.txt");
   }
-  unlink("addr2linetmp.txt");
 
   std::vector<std::string> filt = {"c++filt", "-n", "-s", "gnu-v3"};
   for (const auto& p : pairs) filt.push_back(p.first);

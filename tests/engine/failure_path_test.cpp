@@ -25,7 +25,7 @@ class FailurePath : public ::testing::Test {
     WriteFile(dir_ + "/reporter", kFakeReporter, true);
   }
   void TearDown() override {
-    if (!dump_.empty()) unlink(dump_.c_str());
+    for (const std::string& dump : dumps_) unlink(dump.c_str());
     RemoveTree(dir_);
   }
 
@@ -33,7 +33,11 @@ class FailurePath : public ::testing::Test {
     args.insert(args.begin(), program);
     ChildResult r = RunChild(args, dir_);
     std::smatch m;
-    if (std::regex_search(r.output, m, std::regex("Wrote debug dump to (\\S+)"))) dump_ = m[1];
+    dump_.clear();
+    if (std::regex_search(r.output, m, std::regex("Wrote debug dump to (\\S+)"))) {
+      dump_ = m[1];
+      dumps_.push_back(dump_);
+    }
     return r;
   }
 
@@ -43,7 +47,8 @@ class FailurePath : public ::testing::Test {
   }
 
   std::string dir_;
-  std::string dump_;
+  std::string dump_;                // of the last run
+  std::vector<std::string> dumps_;  // of every run, removed at the end
 };
 
 std::string ExeSize(const std::string& path) {
@@ -114,11 +119,30 @@ TEST_F(FailurePath, ShallowTraceStopsInsideTheStack) {
 TEST_F(FailurePath, Addr2lineResolvesFunctionNamesAndPlaces) {
   ChildResult r = Run({"--addr2line", "deep"});
   EXPECT_EQ(r.signal, SIGKILL);
-  EXPECT_TRUE(Contains(r.output, "Recurse(int)")) << r.output;
-  EXPECT_TRUE(Contains(r.output, "failure_prog.cpp:")) << r.output;
+  EXPECT_TRUE(std::regex_search(r.output, std::regex("failure_prog\\.cpp:[0-9]+.* - [^\\n]*Recurse\\(int\\)")))
+      << r.output;
   EXPECT_FALSE(Contains(r.output, "Couldn't call")) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/addr2linetmp.txt"));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/cppfilttmp.txt"));
+}
+
+// In every build: the trace starts in PrintDebugStack (no tail call drops
+// its frame), names source lines, and resolves an address inside a shared
+// library against that library.
+TEST_F(FailurePath, ResolvedTraceNamesFunctionsAndLinesOfEachObject) {
+  ChildResult r = Run({"--addr2line", "check"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  std::vector<std::string> trace;
+  for (const std::string& line : SplitLines(r.output))
+    if (std::regex_search(line, std::regex("\\]   \\S.* - "))) trace.push_back(line);
+  ASSERT_GE(trace.size(), 4u) << r.output;
+  EXPECT_TRUE(std::regex_search(trace[0], std::regex("torvy/debug\\.cpp:[0-9]+.* - PrintDebugStack\\(\\)$")))
+      << r.output;
+  EXPECT_TRUE(std::regex_search(trace[1], std::regex(" - HandleFailure\\(char const\\*, int\\)$")))
+      << r.output;
+  EXPECT_TRUE(std::regex_search(trace[2], std::regex("failure_prog\\.cpp:[0-9]+.* - main$")))
+      << r.output;
+  EXPECT_TRUE(Contains(trace[3], "libc_start")) << r.output;
 }
 
 TEST_F(FailurePath, ExecutablePathWithBlanksReachesAddr2lineWhole) {
@@ -193,8 +217,6 @@ TEST_F(FailurePath, FailureInsideFailurePathEndsAbruptly) {
                        "Error in crash handling somewhere, terminating extremely abruptly"))
       << r.output;
   EXPECT_FALSE(Contains(r.output, "PARAMETERS")) << r.output;
-  if (!dump_.empty()) unlink(dump_.c_str());
-  // The dump is written before the size is taken; remove whatever it left.
 }
 
 TEST_F(FailurePath, MissingReporterLogsExecvFailure) {
