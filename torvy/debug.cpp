@@ -15,6 +15,7 @@ bool failure_started = false;
 StackPrinter::StackPrinter() { dbgstack.push_back(this); }
 
 StackPrinter::~StackPrinter() {
+  CHECK(dbgstack.size());
   CHECK(dbgstack.back() == this);
   dbgstack.pop_back();
 }

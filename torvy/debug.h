@@ -32,6 +32,9 @@
 class StackPrinter {
  public:
   StackPrinter();
+  // A copy would not be on the stack; entries are scoped, never copied.
+  StackPrinter(const StackPrinter&) = delete;
+  StackPrinter& operator=(const StackPrinter&) = delete;
   virtual void Print() const = 0;
   virtual ~StackPrinter();
 };

@@ -59,8 +59,11 @@ std::string StringPrintf(const char* format, ...) {
 }
 
 int modurot(int a, int b) {
-  if (a < 0) a += b * (-a / b + 1);
-  return a % b;
+  CHECK(b > 0);
+  // The remainder taken into 0..b-1 directly: adding multiples of b to a
+  // negative a overflows near INT_MIN.
+  int r = a % b;
+  return r < 0 ? r + b : r;
 }
 
 int roman_max() { return 38; }
@@ -120,7 +123,7 @@ float floatFromString(const std::string& x) {
   unsigned char bytes[4];
   for (int i = 0; i < 4; i++) {
     int v = -1;
-    CHECK(sscanf(x.c_str() + i * 2, "%2x", reinterpret_cast<unsigned*>(&v)));
+    CHECK(sscanf(x.c_str() + i * 2, "%2x", &v));
     CHECK(v >= 0 && v < 256);
     bytes[i] = static_cast<unsigned char>(v);
   }

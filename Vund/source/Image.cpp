@@ -190,14 +190,20 @@ bool SeekTo(InputStream& in, int64_t position) {
 uint32_t LowestBit(uint32_t mask) { return mask == 0 ? 1 : (mask & (~mask + 1)); }
 
 // Run-length pixels land here; anything outside the picture is dropped.
+// Counting stops at the picture's edges, so no number of runs can overflow.
 struct RleCursor {
   std::vector<unsigned char>* out;
   const unsigned char (*palette)[3];
   int width, height, x, y;
+  bool Full() const { return x >= width || y < 0; }
   void Put(unsigned index) {
-    if (x >= 0 && x < width && y >= 0 && y < height)
-      memcpy(&(*out)[((size_t)y * width + x) * 3], palette[index & 255], 3);
+    if (Full()) return;
+    if (y < height) memcpy(&(*out)[((size_t)y * width + x) * 3], palette[index & 255], 3);
     x++;
+  }
+  void NextRow() {
+    if (y >= 0) y--;
+    x = 0;
   }
 };
 
@@ -280,13 +286,12 @@ Image* Image::LoadBmp(InputStream in) {
       unsigned count, value;
       if (!ReadU8(in, &count) || !ReadU8(in, &value)) return nullptr;
       if (count > 0) {
-        for (unsigned i = 0; i < count; i++)
+        for (unsigned i = 0; i < count && !cursor.Full(); i++)
           cursor.Put(compression == 1 ? value : (i % 2 == 0 ? value >> 4 : value & 15));
         continue;
       }
       if (value == 0) {
-        cursor.y--;
-        cursor.x = 0;
+        cursor.NextRow();
       } else if (value == 1) {
         break;
       } else if (value == 2) {
@@ -300,7 +305,7 @@ Image* Image::LoadBmp(InputStream in) {
         unsigned bytes = compression == 1 ? run : (run + 1) / 2;
         unsigned char data[256];
         if (in.ReadData(1, bytes, data) != (int)bytes) return nullptr;
-        for (unsigned i = 0; i < run; i++)
+        for (unsigned i = 0; i < run && !cursor.Full(); i++)
           cursor.Put(compression == 1 ? data[i]
                                       : (i % 2 == 0 ? data[i / 2] >> 4 : data[i / 2] & 15));
         if (bytes % 2 == 1 && !in.SkipAhead(1)) return nullptr;
@@ -440,7 +445,8 @@ Image* Image::LoadGif(InputStream in) {
         if (in.ReadData(1, size, palette) != size) return nullptr;
       }
       interlaced = (image_flags & 0x40) != 0;
-      if (!ReadU8(in, &code_size) || code_size > 12) return nullptr;
+      // Below 2 the format defines no codes (even two colours use 2).
+      if (!ReadU8(in, &code_size) || code_size < 2 || code_size > 12) return nullptr;
       break;
     } else {
       return nullptr;

@@ -68,6 +68,10 @@ Image* DecodeJpeg(JpegState* s) {
   s->source.term_source = JpegMemoryTerminateSource;
   s->info.src = &s->source;
   jpeg_read_header(&s->info, TRUE);
+  // Refused from the header alone, before libjpeg allocates for the picture.
+  if (s->info.image_width > 65536 || s->info.image_height > 65536 ||
+      !Image::SizeAllowed(s->info.image_width, s->info.image_height, 32))
+    return nullptr;
   jpeg_start_decompress(&s->info);
   unsigned width = s->info.output_width, height = s->info.output_height;
   int components = s->info.output_components;
@@ -111,6 +115,10 @@ struct PngState {
   png_bytep* rows = nullptr;
   InputStream* in;
   bool failed = false;
+  // The layout after the transformations, for the assertions on it.
+  struct Layout {
+    int bit_depth = 8, color_type = PNG_COLOR_TYPE_RGBA;
+  } layout;
   ~PngState() {
     if (png != nullptr) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     free(pixels);
@@ -150,8 +158,9 @@ PngResult DecodePng(PngState* s) {
   png_read_update_info(s->png, s->info);
   png_uint_32 width = png_get_image_width(s->png, s->info);
   png_uint_32 height = png_get_image_height(s->png, s->info);
-  if (png_get_bit_depth(s->png, s->info) != 8) return kPngBadLayout;
-  type = png_get_color_type(s->png, s->info);
+  s->layout.bit_depth = png_get_bit_depth(s->png, s->info);
+  s->layout.color_type = type = png_get_color_type(s->png, s->info);
+  if (s->layout.bit_depth != 8) return kPngBadLayout;
   if (type != PNG_COLOR_TYPE_RGBA && type != PNG_COLOR_TYPE_RGB) return kPngBadLayout;
   // The rows must be exactly what our buffer holds, whatever the header claims.
   if (png_get_rowbytes(s->png, s->info) != (size_t)width * 4) return kPngBadLayout;
@@ -184,6 +193,12 @@ Image* Image::LoadPng(InputStream in) {
     png_infop info_ptr = state.info;
     ASSERT(info_ptr);
     result = DecodePng(&state);
+    if (result == kPngBadLayout) {
+      // libpng's own info is opaque: the same checks over the recorded layout.
+      const PngState::Layout* info_ptr = &state.layout;
+      ASSERT(info_ptr->bit_depth == 8);
+      ASSERT(info_ptr->color_type == PNG_COLOR_TYPE_RGBA || info_ptr->color_type == PNG_COLOR_TYPE_RGB);
+    }
     if (result == kPngDone) {
       width = png_get_image_width(state.png, state.info);
       height = png_get_image_height(state.png, state.info);

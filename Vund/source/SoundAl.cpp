@@ -240,6 +240,8 @@ sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
+size_t gDecodeLimit = kMaxDecodedSamples;
+
 // Decodes a whole file into interleaved floats; false for data libsndfile
 // refuses, a layout OpenAL cannot play, or no sound at all.
 bool Decode(const void* data, int64_t size, std::vector<float>* samples, int* channels,
@@ -255,13 +257,12 @@ bool Decode(const void* data, int64_t size, std::vector<float>* samples, int* ch
   if (ok) {
     // Read until the data ends rather than trusting the header's frame count.
     const sf_count_t kChunk = 4096;
-    const size_t kMaxSamples = INT_MAX / sizeof(float);
     std::vector<float> chunk(kChunk * info.channels);
     for (;;) {
       sf_count_t got = sf_readf_float(sf, chunk.data(), kChunk);
       if (got <= 0) break;
       size_t n = static_cast<size_t>(got) * info.channels;
-      if (samples->size() + n > kMaxSamples) {
+      if (samples->size() + n > gDecodeLimit) {
         ok = false;
         break;
       }
@@ -393,6 +394,10 @@ int Mixer::GetNumChannels() const { return static_cast<int>(impl_->slots.size())
 void SetFailStepsForTesting(unsigned steps) { gFailSteps = steps; }
 
 void UseLoopbackForTesting(int frequency) { gLoopbackFrequency = frequency; }
+
+void SetDecodeLimitForTesting(size_t samples) {
+  gDecodeLimit = samples > 0 ? samples : kMaxDecodedSamples;
+}
 
 bool RenderForTesting(int frames, std::vector<float>* out) {
   if (!gLoopbackDevice || frames <= 0) return false;

@@ -3,6 +3,7 @@
 // Only this layer sees either library; Sound builds on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -98,5 +99,11 @@ void UseLoopbackForTesting(int frequency);
 // Mixes frames of the open loopback device into interleaved stereo floats.
 // False when no loopback mixer is started.
 bool RenderForTesting(int frames, std::vector<float>* out);
+
+// A file decoding to more samples (all channels counted) gives no sound:
+// a small compressed file may otherwise expand to gigabytes. kMaxDecodedSamples
+// is 12 minutes of 48 kHz stereo; tests lower it (0 restores it).
+const size_t kMaxDecodedSamples = size_t(1) << 26;
+void SetDecodeLimitForTesting(size_t samples);
 
 }  // namespace sound_al

@@ -155,6 +155,7 @@ void SingleParentFrame::SetChild(VundFrame* child) {
   DirtySize();
   // Handing back the frame it already holds must not delete it.
   if (child == child_) return;
+  if (child != nullptr) ASSERT(child->GetParent() == 0);
   if (child_ != nullptr) {
     VundFrame* old = child_;
     child_ = nullptr;
@@ -273,7 +274,10 @@ void MultiParentFrame::ChildWalk::Next() {
   next_ = current_.IsValid() ? frame_->children_.next(current_) : ListId();
 }
 
+void MultiParentFrame::OnChildLeaving(ListId) {}
+
 void MultiParentFrame::UnlinkChild(ListId id) {
+  OnChildLeaving(id);
   ListId after = children_.next(id);
   for (ChildWalk* w = walks_; w != nullptr; w = w->outer_) {
     if (w->next_ == id) w->next_ = after;
@@ -283,6 +287,7 @@ void MultiParentFrame::UnlinkChild(ListId id) {
 }
 
 ListId MultiParentFrame::AddChild(VundFrame* child) {
+  ASSERT(child->GetParent() == 0);
   DirtySize();
   ListId id(children_.push_back(child));
   child->SetParent(this);
@@ -308,6 +313,7 @@ void MultiParentFrame::ClearChildren() {
   // deleted leaves a consistent list behind.
   while (!children_.empty()) RemoveChild(children_.begin());
   children_.clear();
+  OnChildLeaving(ListId());
 }
 
 void MultiParentFrame::Render() const {

@@ -160,7 +160,8 @@ class SingleParentFrame : public VundFrame {
   ~SingleParentFrame() override;
 
   VundFrame* GetChild() const { return child_; }
-  // Deletes the present child (unless it is the new one) and adopts the new.
+  // Deletes the present child (unless it is the new one) and adopts the new,
+  // which must not be in another container.
   void SetChild(VundFrame* child);
   // The child, detached and now the caller's; null when there was none.
   VundFrame* RemoveChildNoDelete();
@@ -183,6 +184,7 @@ class MultiParentFrame : public VundFrame {
   MultiParentFrame() {}
   ~MultiParentFrame() override;
 
+  // The child must not be in another container.
   ListId AddChild(VundFrame* child);
   // Unlinks and detaches the child and hands it to the caller.
   VundFrame* RemoveChildNoDelete(ListId id);
@@ -223,6 +225,10 @@ class MultiParentFrame : public VundFrame {
 
   // Every removal goes through here, so the walks never reach a freed entry.
   void UnlinkChild(ListId id);
+  // Told before a child leaves by any of the removals above, so containers
+  // that keep their own records of children stay in step; an invalid id
+  // after ClearChildren: the list has started over.
+  virtual void OnChildLeaving(ListId id);
 
   List<VundFrame*> children_;
 

@@ -16,7 +16,7 @@ void FocusFrame::RegisterFocusFrames() {
   FocusFrame* enclosing = GetEnclosing();
   if (enclosing != nullptr && enclosing->layer_ == layer_) enclosing->num_sub_focus_frames_++;
   // Focus moves inward to a frame registered inside the present focus.
-  if (enclosing == window_->GetTopFocus()) window_->DemandFocus(this, false);
+  if (enclosing == window_->GetFocusFrame()) window_->DemandFocus(this, false);
   SingleParentFrame::RegisterFocusFrames();
 }
 

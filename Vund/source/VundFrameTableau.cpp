@@ -14,10 +14,8 @@ float OfferedFraction(float j, float r) {
 
 }  // namespace
 
-TableauFrame::~TableauFrame() {
-  render_order_.clear();
-  child_pos_.clear();
-}
+// Cleared while still a tableau, so each placement goes with its child.
+TableauFrame::~TableauFrame() { ClearChildren(); }
 
 ListId TableauFrame::AddChild(VundFrame* child, float rel_x, float rel_y,
                               float horz_justify, float vert_justify, int depth) {
@@ -56,24 +54,16 @@ void TableauFrame::SetChildJustify(ListId id, float horz_justify, float vert_jus
   children_[id]->DirtySize();
 }
 
-void TableauFrame::ForgetInRenderOrder(ListId id) {
+void TableauFrame::OnChildLeaving(ListId id) {
+  if (!id.IsValid()) {
+    child_pos_.clear();
+    render_order_.clear();
+    order_dirty_ = false;
+    return;
+  }
   render_order_[child_pos_[id].order_index] = ListId();
   order_dirty_ = true;
   child_pos_.erase(id);
-}
-
-VundFrame* TableauFrame::RemoveChildNoDelete(ListId id) {
-  ForgetInRenderOrder(id);
-  return MultiParentFrame::RemoveChildNoDelete(id);
-}
-
-void TableauFrame::RemoveChild(ListId id) {
-  ForgetInRenderOrder(id);
-  MultiParentFrame::RemoveChild(id);
-}
-
-void TableauFrame::ClearChildren() {
-  while (children_.size() > 0) RemoveChild(children_.begin());
 }
 
 void TableauFrame::RecomputeSize(int width, int height) {

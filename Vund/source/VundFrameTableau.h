@@ -19,9 +19,6 @@ class TableauFrame : public MultiParentFrame {
   // A new depth: the child goes on top of its equals; no new layout.
   void MoveChild(ListId id, int depth);
   void SetChildJustify(ListId id, float horz_justify, float vert_justify);
-  VundFrame* RemoveChildNoDelete(ListId id);
-  void RemoveChild(ListId id);
-  void ClearChildren();
 
   float GetChildRelX(ListId id) const { return child_pos_[id].rel_x; }
   float GetChildRelY(ListId id) const { return child_pos_[id].rel_y; }
@@ -45,7 +42,7 @@ class TableauFrame : public MultiParentFrame {
     int order_index;
   };
 
-  void ForgetInRenderOrder(ListId id);
+  void OnChildLeaving(ListId id) override;
   void SortRenderOrder() const;
 
   // Render keeps the order indexes current, so they change under const.

@@ -70,6 +70,12 @@ TableFrame::TableFrame(int num_cols, int num_rows, float default_horz_justify,
 
 TableFrame::~TableFrame() {}
 
+// A frame taken out through the container's own removals leaves its cell empty.
+void TableFrame::OnChildLeaving(ListId id) {
+  for (Cell& cell : cells_)
+    if (!id.IsValid() || cell.id == id) cell.id = ListId();
+}
+
 // Cells that never held a frame still take part in the carry flags, as equal
 // shares: filling one later does not move the others.
 TableFrame::Cell TableFrame::NewCell() const {

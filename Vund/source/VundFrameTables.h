@@ -70,6 +70,8 @@ class TableFrame : public MultiParentFrame {
   void LayOut(int width, int height, int window_height);
 
  private:
+  void OnChildLeaving(ListId id) override;
+
   struct Span {
     int position = 0;
     int size = 0;

@@ -94,6 +94,14 @@ FancyTextFrame::~FancyTextFrame() {
   text_.clear();
 }
 
+// A run taken away from outside leaves no block naming it.
+void FancyTextFrame::OnChildLeaving(ListId id) {
+  for (std::vector<TextBlock>& line : text_blocks_)
+    line.erase(std::remove_if(line.begin(), line.end(),
+                              [id](const TextBlock& b) { return !id.IsValid() || b.id == id; }),
+               line.end());
+}
+
 void FancyTextFrame::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;

@@ -72,6 +72,8 @@ class FancyTextFrame : public MultiParentFrame {
                          std::vector<ParseStatus>* active, char* c) const;
 
  private:
+  void OnChildLeaving(ListId id) override;
+
   std::string text_;
   float horz_justify_;
   GuiTextStyle base_style_;

@@ -114,7 +114,8 @@ class VundWindow {
   // the frame itself when no other can.
   FocusFrame* GetNextPossibleFocusFrame(FocusFrame* frame) const;
   FocusFrame* GetPrevPossibleFocusFrame(FocusFrame* frame) const;
-  FocusFrame* GetTopFocus() const { return focus_stack_.back(); }
+  // The focus of the top focus layer.
+  FocusFrame* GetFocusFrame() const { return focus_stack_.back(); }
   int GetNumFocusLayers() const { return int(focus_stack_.size()); }
 
   // ---- Pings ----

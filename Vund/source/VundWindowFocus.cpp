@@ -38,7 +38,7 @@ void VundWindow::UnlinkFocusFrame(FocusFrame* frame) {
 }
 
 int VundWindow::RegisterFocusFrame(FocusFrame* frame) {
-  FocusFrame* top = GetTopFocus();
+  FocusFrame* top = GetFocusFrame();
   if (top != nullptr) {
     LinkFocusFrameBefore(frame, top);
   } else {
@@ -72,14 +72,14 @@ void VundWindow::DemandFocus(FocusFrame* frame, bool ping) {
 }
 
 void VundWindow::PushFocus() {
-  UpdateFramesInFocus(GetTopFocus(), nullptr, false);
+  UpdateFramesInFocus(GetFocusFrame(), nullptr, false);
   focus_stack_.push_back(nullptr);
 }
 
 void VundWindow::PopFocus() {
   ASSERT(focus_stack_.size() > 1 && focus_stack_[focus_stack_.size() - 1] == 0);
   focus_stack_.pop_back();
-  UpdateFramesInFocus(nullptr, GetTopFocus(), false);
+  UpdateFramesInFocus(nullptr, GetFocusFrame(), false);
 }
 
 void VundWindow::SetFocusSuccessor(FocusFrame* base, FocusFrame* successor) {
@@ -109,7 +109,7 @@ FocusFrame* VundWindow::GetPrevPossibleFocusFrame(FocusFrame* frame) const {
 }
 
 void VundWindow::UpdateFramesInFocus() {
-  FocusFrame* top = GetTopFocus();
+  FocusFrame* top = GetFocusFrame();
   if (top == nullptr || top->IsFocusSet() == is_in_focus_) return;
   for (FocusFrame* f : FocusChain(top)) f->SetIsInFocus(is_in_focus_);
 }

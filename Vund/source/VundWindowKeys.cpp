@@ -56,7 +56,7 @@ FocusFrame* VundWindow::ChooseFocus(FocusFrame* current,
 }
 
 void VundWindow::OnKeyEvent(const KeyEvent& event) {
-  FocusFrame* focus = GetTopFocus();
+  FocusFrame* focus = GetFocusFrame();
   if (focus == nullptr) return;
   if (SendKeyEventToFrame(focus, event, false)) return;
 

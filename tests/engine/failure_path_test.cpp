@@ -219,6 +219,22 @@ TEST_F(FailurePath, FailureInsideFailurePathEndsAbruptly) {
   EXPECT_FALSE(Contains(r.output, "PARAMETERS")) << r.output;
 }
 
+TEST_F(FailurePath, ContextStackIsLoggedNewestFirstAndChecksItsOrder) {
+  ChildResult r = Run({"stack"});
+  EXPECT_EQ(r.signal, SIGKILL);
+  size_t at = 0;
+  for (const char* piece : {"] Stack entry:\n", "]   reading the map\n", "] Stack entry:\n",
+                            "]   loading level 3\n", "] End of stack\n"}) {
+    at = r.output.find(piece, at);
+    ASSERT_NE(at, std::string::npos) << piece << " in order in\n" << r.output;
+  }
+
+  ChildResult o = Run({"stack-order"});
+  EXPECT_EQ(o.signal, SIGKILL);
+  EXPECT_TRUE(Contains(o.output, "Error at torvy/debug.cpp:")) << o.output;
+  EXPECT_TRUE(Contains(o.output, " - dbgstack.back() == this\n")) << o.output;
+}
+
 TEST_F(FailurePath, MissingReporterLogsExecvFailure) {
   unlink((dir_ + "/reporter").c_str());
   ChildResult r = Run({"check"});

@@ -69,6 +69,16 @@ int main(int argc, const char** argv) {
     *reinterpret_cast<volatile int*>(where) = 1;
   }
   if (mode == "overflow") Overflow(nullptr);
+  if (mode == "stack") {
+    StackString outer("loading level 3");
+    StackString inner("reading the map");
+    CHECK(mode == "none");
+  }
+  if (mode == "stack-order") {
+    StackString* first = new StackString("first");
+    new StackString("second");
+    delete first;
+  }
   if (mode == "in-stringprintf") StringPrintf("%s", reinterpret_cast<const char*>(16));
   if (mode == "no-exe") {
     unlink(exename().c_str());

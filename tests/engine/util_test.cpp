@@ -3,11 +3,13 @@
 
 #include <printf.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "child_process.h"
+#include "debug.h"
 #include "os.h"
 #include "parse.h"
 #include "util.h"
@@ -46,6 +48,8 @@ TEST(Numbers, Table) {
   EXPECT_EQ(modurot(-1, 5), 4);
   EXPECT_EQ(modurot(-10, 5), 0);
   EXPECT_EQ(modurot(7, 5), 2);
+  EXPECT_EQ(modurot(INT_MIN, 7), 5);  // 2^31 = 7 * 306783378 + 2
+  EXPECT_EQ(modurot(INT_MAX, 1), 0);
   const std::pair<int, const char*> romans[] = {{0, "I"}, {3, "IV"}, {8, "IX"}, {13, "XIV"},
                                                 {4, "V"}, {6, "VII"}, {38, "XXXIX"}};
   for (auto& r : romans) EXPECT_EQ(roman_number(r.first), r.second) << r.first;
@@ -76,6 +80,10 @@ TEST(Numbers, FloatTextRoundTrip) {
 }
 
 TEST(NumbersDeath, BadArgumentsFailTheirChecks) {
+  EXPECT_EXIT(modurot(3, 0), ::testing::KilledBySignal(SIGKILL), " - b > 0\n");
+  EXPECT_EXIT(modurot(3, -2), ::testing::KilledBySignal(SIGKILL), " - b > 0\n");
+  EXPECT_EXIT(floatFromString("00zz803f"), ::testing::KilledBySignal(SIGKILL),
+              "sscanf\\(x.c_str\\(\\) \\+ i \\* 2, \"%2x\", &v\\)");
   EXPECT_EXIT(roman_number(-1), ::testing::KilledBySignal(SIGKILL), "rid >= 0");
   EXPECT_EXIT(roman_number(39), ::testing::KilledBySignal(SIGKILL), "rid < 40");
   EXPECT_EXIT(floatFromString("0000803F"), ::testing::KilledBySignal(SIGKILL),
@@ -181,5 +189,30 @@ TEST(Folders, ConfigDirectoryIsMadeStepByStep) {
   if (old) setenv("HOME", saved.c_str(), 1);
   RemoveTree(home);
 }
+
+std::vector<char> crash_calls;
+void CrashA() { crash_calls.push_back('a'); }
+void CrashB() { crash_calls.push_back('b'); }
+
+// Crash functions run newest first; unregistering one registered twice takes
+// out only its first registration.
+TEST(CrashFunctions, UnregisteringRemovesTheFirstOccurrenceOnly) {
+  registerCrashFunction(CrashA);
+  registerCrashFunction(CrashB);
+  registerCrashFunction(CrashA);
+  unregisterCrashFunction(CrashA);
+  crash_calls.clear();
+  CrashHandler("here", 1);
+  EXPECT_EQ(crash_calls, (std::vector<char>{'a', 'b'}));
+  unregisterCrashFunction(CrashA);
+  unregisterCrashFunction(CrashB);
+  EXPECT_EXIT(unregisterCrashFunction(CrashA), ::testing::KilledBySignal(SIGKILL), " - cfc.size\\(\\)\n");
+  registerCrashFunction(CrashB);
+  EXPECT_EXIT(unregisterCrashFunction(CrashA), ::testing::KilledBySignal(SIGKILL),
+              "count\\(cfc.begin\\(\\), cfc.end\\(\\), fct\\) >= 1");
+  unregisterCrashFunction(CrashB);
+}
+
+static_assert(!std::is_copy_constructible<StackString>::value, "a copy would be off the stack");
 
 }  // namespace

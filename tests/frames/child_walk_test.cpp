@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Vund/source/Input.h"
 #include "Vund/source/VundFrameBase.h"
+#include "Vund/source/VundFrameTables.h"
+#include "Vund/source/VundFrameTableau.h"
 
 namespace {
 
@@ -151,6 +154,59 @@ TEST(ChildWalk, AChildReplacedDuringTheWalkIsReachedInItsNewPlace) {
   std::string seen;
   for (const std::string& v : visits) seen += v;
   EXPECT_EQ(seen, "ace");
+}
+
+// Removals through the base class reach the derived containers' own records.
+TEST(ChildBookkeeping, RemovalsThroughTheBaseKeepDerivedRecordsInStep) {
+  TableauFrame tableau;
+  MultiParentFrame* base = &tableau;
+  ListId a = tableau.AddChild(new ActingFrame("a", "Render"), 0, 0, 0, 0, 1);
+  tableau.AddChild(new ActingFrame("b", "Render"), 0, 0, 0, 0, 2);
+  base->RemoveChild(a);
+  ListId c = tableau.AddChild(new ActingFrame("c", "Render"), 0, 0, 0, 0, 0);
+  EXPECT_EQ(tableau.GetChildDepth(c), 0);
+  visits.clear();
+  walking = true;
+  tableau.Render();
+  walking = false;
+  EXPECT_EQ(visits, (std::vector<std::string>{"c", "b"}));
+  base->ClearChildren();
+  EXPECT_EQ(tableau.AddChild(new ActingFrame("d", "Render"), 0, 0, 0, 0, 0).id(), 1);
+  EXPECT_EQ(tableau.GetRenderOrderSize(), 1);
+
+  TableFrame table(2, 1, 0.5f, 0.5f);
+  table.SetCell(1, 0, new ActingFrame("e", ""), CellSize(), CellSize(), 0.5f, 0.5f);
+  MultiParentFrame* table_base = &table;
+  table_base->RemoveChild(table_base->children_begin());
+  EXPECT_EQ(table.GetCell(1, 0), nullptr);
+  table.SetCell(1, 0, new ActingFrame("f", ""), CellSize(), CellSize(), 0.5f, 0.5f);
+  EXPECT_NE(table.GetCell(1, 0), nullptr);
+}
+
+void FatalToStderr(const std::string& message) { fprintf(stderr, "%s\n", message.c_str()); }
+
+// A frame still in one container cannot join another.
+TEST(ChildBookkeepingDeathTest, AddingAFrameThatHasAParentFails) {
+  EXPECT_DEATH(
+      {
+        SetFatalErrorHandler(FatalToStderr, false);
+        MultiParentFrame one;
+        MultiParentFrame two;
+        VundFrame* f = new ActingFrame("f", "");
+        one.AddChild(f);
+        two.AddChild(f);
+      },
+      "GetParent\\(\\) == 0");
+  EXPECT_DEATH(
+      {
+        SetFatalErrorHandler(FatalToStderr, false);
+        MultiParentFrame one;
+        SingleParentFrame two;
+        VundFrame* f = new ActingFrame("f", "");
+        one.AddChild(f);
+        two.SetChild(f);
+      },
+      "GetParent\\(\\) == 0");
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ std::string MakeTga(int width, int height, int depth, int type, const std::strin
   return t + id + data;
 }
 
-std::string MakeJpeg(int width, int height, int components, const std::vector<unsigned char>& px) {
+std::string MakeJpeg(int width, int height, int components, const std::vector<unsigned char>& px,
+                     bool progressive) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -161,6 +162,7 @@ std::string MakeJpeg(int width, int height, int components, const std::vector<un
   c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = const_cast<unsigned char*>(&px[c.next_scanline * width * components]);

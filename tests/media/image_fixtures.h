@@ -33,7 +33,8 @@ std::string MakeTga(int width, int height, int depth, int type, const std::strin
                     const std::string& id = "");
 
 // components: 1 grey, 3 RGB, 4 CMYK; pixels tightly packed.
-std::string MakeJpeg(int width, int height, int components, const std::vector<unsigned char>& px);
+std::string MakeJpeg(int width, int height, int components, const std::vector<unsigned char>& px,
+                     bool progressive = false);
 
 // color_type and bit_depth as libpng names them; rows tightly packed at that depth.
 std::string MakePng(int width, int height, int color_type, int bit_depth,

@@ -197,6 +197,15 @@ TEST(Bmp, RunLengthData) {
   ImagePtr clipped = Load(MakeBmp(2, 2, 8, pal, wild, 1));
   ASSERT_TRUE(clipped);
   EXPECT_EQ(Px(*clipped, 1, 1)[0], 1);
+  // Millions of runs on one row: the cursor stops counting at the row's end
+  // instead of overflowing.
+  std::string endless;
+  for (int i = 0; i < 8500000; i++) endless += std::string("\xFF\x01", 2);
+  endless += std::string("\x00\x00\x00\x00\x00\x00\x02\x02\x00\x01", 10);
+  ImagePtr counted = Load(MakeBmp(2, 1, 8, pal, endless, 1));
+  ASSERT_TRUE(counted);
+  EXPECT_EQ(Px(*counted, 0, 0)[0], 1);
+  EXPECT_EQ(Px(*counted, 1, 0)[0], 1);
 }
 
 TEST(Bmp, RefusedFiles) {
@@ -291,10 +300,13 @@ TEST(Gif, RefusedFiles) {
   big_code[good.find('\x2C') + 10] = 13;  // LZW minimum size above 12
   std::string early_end = good.substr(0, good.size() - 2);
   early_end.replace(early_end.size() - 1, 1, "\0", 1);
-  std::string short_gce = MakeGif(GifSpec{1, 1, {0}});
-  short_gce.insert(13 + 12, std::string("\x21\xF9\x01\x01\x00", 5));
+  std::string code_size_0 = good, code_size_1 = good;
+  code_size_0[good.find('\x2C') + 10] = 0;
+  code_size_1[good.find('\x2C') + 10] = 1;
   const std::pair<const char*, std::string> cases[] = {
       {"code size 13", big_code},
+      {"code size 0", code_size_0},
+      {"code size 1", code_size_1},
       {"unknown block", good.substr(0, 13 + 12) + "\x55"},
       {"no image", good.substr(0, 13 + 12) + "\x3B"},
       {"end code first", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) +
@@ -305,8 +317,19 @@ TEST(Gif, RefusedFiles) {
                                   std::string("\x2C\0\0\0\0\x08\0\x01\0\0\x0C\x05\x00\x40\x00\x0A\x40\x00\x3B", 19)},
   };
   for (auto& c : cases) EXPECT_FALSE(Load(c.second)) << c.first;
-  // A graphic-control block too short for a transparent index is still read safely.
-  EXPECT_TRUE(Load(short_gce) != nullptr || true);
+}
+
+// A graphic-control block too short for a transparent index names none: the
+// index 0 left over from an earlier, full block must not be taken for one.
+TEST(Gif, ShortGraphicControlBlockNamesNoTransparentIndex) {
+  GifSpec spec{1, 1, {0}};
+  spec.background = 1;
+  std::string file = MakeGif(spec);
+  file.insert(13 + 12, std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) +
+                           std::string("\x21\xF9\x01\x01\x00", 5));
+  ImagePtr image = Load(file);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(Px(*image, 0, 0), GifRgba(0, false));
 }
 
 // ---- TGA ----
@@ -367,6 +390,17 @@ TEST(Jpeg, ColourGivesRgbCmykGivesFourChannelsGreyIsRefused) {
   EXPECT_EQ(cmyk->GetBpp(), 32);
   EXPECT_FALSE(Load(MakeJpeg(8, 8, 1, std::vector<unsigned char>(64, 7))));
   EXPECT_FALSE(Load(std::string("\xFF\xD8\xFF\x00garbage", 11)));
+}
+
+// A progressive header claiming 60000 x 60000 is refused from the header:
+// libjpeg would otherwise reserve the whole picture's coefficients first.
+TEST(Jpeg, OversizedPictureIsRefusedFromItsHeader) {
+  std::string file = MakeJpeg(8, 8, 3, std::vector<unsigned char>(8 * 8 * 3, 50), true);
+  ASSERT_TRUE(Load(file));
+  size_t sof = file.find("\xFF\xC2");
+  ASSERT_NE(sof, std::string::npos);
+  file.replace(sof + 5, 4, std::string("\xEA\x60\xEA\x60", 4));
+  EXPECT_FALSE(Load(file));
 }
 
 // ---- PNG ----

@@ -120,6 +120,20 @@ TEST_F(SoundTest, DataItCannotDecodeGivesNull) {
   EXPECT_EQ(SoundSample::Load(stream, true, 1), nullptr);
 }
 
+// Past the decoded-size limit a file gives no sound, as one that does not
+// decode; the default limit holds minutes of sound, not gigabytes.
+TEST_F(SoundTest, DecodedSizeIsCapped) {
+  EXPECT_GE(sound_al::kMaxDecodedSamples, size_t(48000) * 2 * 600);
+  EXPECT_LE(sound_al::kMaxDecodedSamples * sizeof(float), size_t(1) << 30);
+  std::string stereo = MakeSine(kWavFloat, 5000, 0.5f, 2);
+  sound_al::SetDecodeLimitForTesting(10000);
+  EXPECT_NE(LoadBytes(stereo), nullptr);
+  sound_al::SetDecodeLimitForTesting(9999);
+  EXPECT_EQ(LoadBytes(stereo), nullptr);
+  sound_al::SetDecodeLimitForTesting(0);
+  EXPECT_NE(LoadBytes(stereo), nullptr);
+}
+
 TEST_F(SoundTest, SampleVolumeAndMasterVolumeMultiply) {
   SoundSource full = tone_->Play(false, false);
   float reference = Loudness();

@@ -517,35 +517,35 @@ TEST(TableDeathTest, BadArgumentsFailClearly) {
                  TableFrame t(3, 1, 0, 0);
                  t.SetCell(3, 0, new Leaf, kEqual, kEqual, 0, 0);
                }),
-               "Assertion failed");
+               "Assertion failed.*col >= 0 && col < num_cols_ && row >= 0 && row < num_rows_\\.");
   EXPECT_DEATH(run([] {
                  TableFrame t(3, 1, 0, 0);
                  t.ClearCellNoDelete(0, -1);
                }),
-               "Assertion failed");
+               "Assertion failed.*col >= 0 && col < num_cols_ && row >= 0 && row < num_rows_\\.");
   EXPECT_DEATH(run([] {
                  TableFrame t(3, 1, 0, 0);
                  t.DeleteRow(1);
                }),
-               "Assertion failed");
+               "Assertion failed.*row >= 0 && row < num_rows_\\.");
   EXPECT_DEATH(run([] {
                  TableFrame t(3, 1, 0, 0);
                  t.InsertCol(4);
                }),
-               "Assertion failed");
-  EXPECT_DEATH(run([] { TableFrame t(-1, 1, 0, 0); }), "Assertion failed");
+               "Assertion failed.*col >= 0 && col <= num_cols_\\.");
+  EXPECT_DEATH(run([] { TableFrame t(-1, 1, 0, 0); }), "Assertion failed.*num_cols >= 0 && num_rows >= 0\\.");
   EXPECT_DEATH(run([] {
                  TableFrame t(2, 1, 0, 0);
                  Leaf* leaf = new Leaf;
                  t.SetCell(0, 0, leaf, kEqual, kEqual, 0, 0);
                  t.SetCell(1, 0, leaf, kEqual, kEqual, 0, 0);
                }),
-               "Assertion failed");
+               "Assertion failed.*frame->GetParent\\(\\) == 0\\.");
   EXPECT_DEATH(run([] {
                  TableFrame t(1, 1, 0, 0);
                  t.SetCell(0, 0, new Leaf, CellSize(5), kEqual, 0, 0);
                }),
-               "Assertion failed");
+               "Assertion failed.*IsValidKind\\(width_rule\\) && IsValidKind\\(height_rule\\)\\.");
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(SystemClock, FailureDuringShutDownDoesNotShutDownTwice) {
         window()->AddFrame(new FailingOnDelete, 0, 0, 0, 0, 0);
         System::ShutDown();
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(255), "!\"frame destroyed\"");
 }
 
 TEST_F(SystemClock, WaitForKeyPressEndsWhenTheWindowIsGone) {

@@ -140,9 +140,9 @@ TEST_F(ButtonTest, InputSequences) {
 
 TEST_F(ButtonTest, HotKeyPressMovesTheFocusToTheButton) {
   Build(kElsewhere, {kA});
-  EXPECT_EQ(window()->GetTopFocus(), other_);
+  EXPECT_EQ(window()->GetFocusFrame(), other_);
   Run("Da Ua");
-  EXPECT_EQ(window()->GetTopFocus(), focus_);
+  EXPECT_EQ(window()->GetFocusFrame(), focus_);
 }
 
 TEST_F(ButtonTest, UpClickedOnAButtonThatIsUpIsNoClick) {
@@ -181,7 +181,7 @@ TEST_F(ButtonTest, DeletedWhileDown) {
     Up(kA);
     Up(kKeyEnter);
     Frame();
-    EXPECT_EQ(window()->GetTopFocus(), nullptr);
+    EXPECT_EQ(window()->GetFocusFrame(), nullptr);
     EXPECT_EQ(VundWindow::GetNumQueuedPings(), 0);
     Build(kFocused, {kA});
     EXPECT_EQ(Run("- Da Ua"), "u DP uC");

@@ -23,7 +23,7 @@ TEST_F(WindowTest, FocusMovesInwardToNestedFrames) {
   t->AddChild(b, 0, 0, 0, 0, 0);
   LoggingFocusFrame* a = new LoggingFocusFrame("A", t);
   window_->AddFrame(a, 0, 0, 0, 0, 0);
-  EXPECT_EQ(window_->GetTopFocus(), b);
+  EXPECT_EQ(window_->GetFocusFrame(), b);
   EXPECT_EQ(a->GetNumSubFocusFrames(), 1);
   EXPECT_TRUE(a->IsInFocus());
   EXPECT_TRUE(b->IsInFocus());
@@ -44,7 +44,7 @@ TEST_F(WindowTest, FocusMovesInwardToNestedFrames) {
   VundFrame* removed = t->RemoveChildNoDelete(t->children_begin());
   EXPECT_EQ(removed, b);
   EXPECT_EQ(a->GetNumSubFocusFrames(), 0);
-  EXPECT_EQ(window_->GetTopFocus(), a);
+  EXPECT_EQ(window_->GetFocusFrame(), a);
   EXPECT_FALSE(b->IsInFocus());
   EXPECT_TRUE(a->IsInFocus());
   EXPECT_EQ(FrameLog(), (V{"focus B out", "focus B-leaf out"}));
@@ -83,7 +83,7 @@ TEST_F(WindowTest, SubFocusFramesOfAnotherLayerDoNotCount) {
   LoggingFocusFrame* c = new LoggingFocusFrame("C", t);
   window_->AddFrame(c, 0.5f, 0, 0, 0, 0);
   EXPECT_EQ(c->GetLayer(), 1);
-  EXPECT_EQ(window_->GetTopFocus(), b);
+  EXPECT_EQ(window_->GetFocusFrame(), b);
   EXPECT_FALSE(b->IsSubFocusFrame(a));
   EXPECT_TRUE(b->IsSubFocusFrame(c));
   EXPECT_DEATH(
@@ -95,7 +95,7 @@ TEST_F(WindowTest, SubFocusFramesOfAnotherLayerDoNotCount) {
   window_->RemoveFrame(window_->frame_next(window_->frame_begin()));
   window_->PopFocus();
   EXPECT_TRUE(a->IsInFocus());
-  EXPECT_EQ(window_->GetTopFocus(), a);
+  EXPECT_EQ(window_->GetFocusFrame(), a);
 }
 
 TEST_F(WindowTest, LosingAFrameUnderAModalLayerFocusesNobodyThere) {
@@ -112,7 +112,7 @@ TEST_F(WindowTest, LosingAFrameUnderAModalLayerFocusesNobodyThere) {
   EXPECT_TRUE(dialog->IsInFocus());
   window_->RemoveFrame(id);
   window_->PopFocus();
-  EXPECT_EQ(window_->GetTopFocus(), b);
+  EXPECT_EQ(window_->GetFocusFrame(), b);
   EXPECT_TRUE(b->IsInFocus());
 }
 
@@ -166,9 +166,9 @@ class FocusRoutingTest : public WindowTest {
 };
 
 TEST_F(FocusRoutingTest, ClicksMoveTheFocusToTheFrameUnderThePointer) {
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
   ClickAt(250, 50);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[1]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[1]);
   EXPECT_TRUE(boxes_[1]->IsInFocus());
   EXPECT_FALSE(boxes_[0]->IsInFocus());
   // The focus frame that gained the focus gets the click with the flag set.
@@ -176,17 +176,17 @@ TEST_F(FocusRoutingTest, ClicksMoveTheFocusToTheFrameUnderThePointer) {
   EXPECT_EQ(click, (V{"key A", "key A-leaf", "focus A out", "focus A-leaf out", "focus B in",
                       "focus B-leaf in", "key B gained"}));
   ClickAt(50, 50);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
   ClickAt(50, 50);  // inside the focus: kept
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
   ClickAt(150, 50);  // nobody there
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
 }
 
 TEST_F(FocusRoutingTest, AHandledEventMovesNoFocus) {
   boxes_[0]->handles_keys = true;
   ClickAt(250, 50);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
 }
 
 TEST_F(FocusRoutingTest, OverlappingFramesLaterInTheRingWin) {
@@ -195,7 +195,7 @@ TEST_F(FocusRoutingTest, OverlappingFramesLaterInTheRingWin) {
   window_->AddFrame(d, 220 / 1024.0f, 0, 0, 0, 0);
   Frame(10);
   ClickAt(250, 50);
-  EXPECT_EQ(window_->GetTopFocus(), d);
+  EXPECT_EQ(window_->GetFocusFrame(), d);
 }
 
 TEST_F(FocusRoutingTest, AClickInNestedFramesFocusesTheInnerOne) {
@@ -206,27 +206,27 @@ TEST_F(FocusRoutingTest, AClickInNestedFramesFocusesTheInnerOne) {
   window_->AddFrame(outer, 600 / 1024.0f, 0, 0, 0, 0);
   Frame(10);
   ClickAt(50, 50);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
   ClickAt(610, 10);
-  EXPECT_EQ(window_->GetTopFocus(), inner);
+  EXPECT_EQ(window_->GetFocusFrame(), inner);
   EXPECT_TRUE(outer->IsInFocus());
   // A click on the outer frame only still ends inside it.
   ClickAt(50, 50);
   ClickAt(700, 700);
-  EXPECT_EQ(window_->GetTopFocus(), inner);
+  EXPECT_EQ(window_->GetFocusFrame(), inner);
 }
 
 TEST_F(FocusRoutingTest, TabWalksTheRingAndShiftTabWalksBack) {
   Press(kKeyTab);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[1]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[1]);
   Press(kKeyTab);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[2]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[2]);
   Press(kKeyTab);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[0]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[0]);
   FakeOs::Key(kKeyLeftShift, 1);
   Frame(10);
   Press(kKeyTab);
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[2]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[2]);
   // A newly focused frame is pinged into view.
   EXPECT_EQ(VundWindow::GetNumQueuedPings(), 0);
 }
@@ -236,13 +236,13 @@ TEST_F(WindowTest, TabWithOneFocusFrameKeepsIt) {
   window_->AddFrame(a, 0, 0, 0, 0, 0);
   FakeOs::Key(kKeyTab, 1);
   Frame(10);
-  EXPECT_EQ(window_->GetTopFocus(), a);
+  EXPECT_EQ(window_->GetFocusFrame(), a);
 }
 
 TEST_F(FocusRoutingTest, FocusMagnetsPullTheFocus) {
   static_cast<LeafFrame*>(boxes_[2]->GetChild())->magnet = true;
   Press(VundKey(97, -1));
-  EXPECT_EQ(window_->GetTopFocus(), boxes_[2]);
+  EXPECT_EQ(window_->GetFocusFrame(), boxes_[2]);
 }
 
 TEST_F(FocusRoutingTest, SuccessorAndPredecessorReorderTheRing) {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Starts a long command under the wrapper, signals the wrapper, and checks
+# that the command and the Xvfb it started are both gone.
+set -u
+wrapper=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$wrapper" bash -c 'echo "$$ ${DISPLAY#:}" > "$0/started.tmp"; mv "$0/started.tmp" "$0/started"; exec sleep 1000' "$dir" &
+wrapper_pid=$!
+for _ in $(seq 1 200); do [ -f "$dir/started" ] && break; sleep 0.05; done
+[ -f "$dir/started" ] || { echo "the command never started"; exit 1; }
+read -r child display < "$dir/started"
+kill -TERM "$wrapper_pid"
+wait "$wrapper_pid"
+for _ in $(seq 1 100); do
+  kill -0 "$child" 2>/dev/null || [ -e "/tmp/.X$display-lock" ] || exit 0
+  sleep 0.05
+done
+kill -0 "$child" 2>/dev/null && echo "the command outlived the wrapper"
+[ -e "/tmp/.X$display-lock" ] && echo "Xvfb outlived the wrapper"
+kill "$child" 2>/dev/null
+exit 1
