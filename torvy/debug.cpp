@@ -16,6 +16,12 @@ StackPrinter::StackPrinter() { dbgstack.push_back(this); }
 
 StackPrinter::~StackPrinter() {
   CHECK(dbgstack.size());
+  // Out of order: this entry is half destroyed and must not be printed by
+  // the failure that follows.
+  if (dbgstack.back() != this) {
+    auto it = std::find(dbgstack.begin(), dbgstack.end(), this);
+    if (it != dbgstack.end()) dbgstack.erase(it);
+  }
   CHECK(dbgstack.back() == this);
   dbgstack.pop_back();
 }
