@@ -122,11 +122,11 @@ TEST_F(ScrollingTest, KeysScroll) {
 // The arrow buttons' keys pull the focus to the scrolling frame; the page
 // keys, held by the sliders themselves, do not.
 TEST_F(ScrollingTest, ArrowKeysPullTheFocus) {
-  ASSERT_EQ(window()->GetTopFocus(), other_);
+  ASSERT_EQ(window()->GetFocusFrame(), other_);
   EXPECT_EQ(Run("pd -"), "0,0 0,0");
-  EXPECT_EQ(window()->GetTopFocus(), other_);
+  EXPECT_EQ(window()->GetFocusFrame(), other_);
   EXPECT_EQ(Run("d -"), "0,0 0,75");
-  EXPECT_EQ(window()->GetTopFocus(), scrolling_);
+  EXPECT_EQ(window()->GetFocusFrame(), scrolling_);
 }
 
 }  // namespace
