@@ -127,11 +127,11 @@ TEST_F(SoundTest, DecodedSizeIsCapped) {
   EXPECT_LE(sound_al::kMaxDecodedSamples * sizeof(float), size_t(1) << 30);
   std::string stereo = MakeSine(kWavFloat, 5000, 0.5f, 2);
   sound_al::SetDecodeLimitForTesting(10000);
-  EXPECT_NE(LoadBytes(stereo), nullptr);
+  EXPECT_NE(std::unique_ptr<SoundSample>(LoadBytes(stereo)), nullptr);
   sound_al::SetDecodeLimitForTesting(9999);
-  EXPECT_EQ(LoadBytes(stereo), nullptr);
+  EXPECT_EQ(std::unique_ptr<SoundSample>(LoadBytes(stereo)), nullptr);
   sound_al::SetDecodeLimitForTesting(0);
-  EXPECT_NE(LoadBytes(stereo), nullptr);
+  EXPECT_NE(std::unique_ptr<SoundSample>(LoadBytes(stereo)), nullptr);
 }
 
 TEST_F(SoundTest, SampleVolumeAndMasterVolumeMultiply) {
