@@ -4,6 +4,7 @@
 // FRAME_SHOT=file.png keeps the window frame's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -211,12 +212,31 @@ TEST_F(FramesGl, WindowFrameWithTitleInputBoxAndArrow) {
     ASSERT_EQ(frame->GetX(), 40);
     ASSERT_EQ(frame->GetWidth(), 240 + 6);
     const PaddedFrame* title = frame->GetTitle();
-    // The title bar's bluish gradient across the window's width.
-    EXPECT_GT(CountPixels(shot, 41, 41, 40 + 244, 40 + title->GetHeight() - 1,
-                          [](const unsigned char* p) {
-                            return p[0] > 140 && p[2] > p[0] + 5 && p[1] == p[0];
-                          }),
-              200 * (title->GetHeight() - 2));
+    // The title bar: every row one bluish shade across the window's width
+    // (but for the text), darkest near its top (the frame's 153, 153, 178),
+    // lighter above that and lighter row by row down to the bar's own
+    // 230, 230, 242 at its foot.
+    // The bar is shaded down to the row below the title (40 + height).
+    const int bar_top = 41, bar_bottom = 40 + title->GetHeight(), right = 40 + 244;
+    ASSERT_GE(bar_bottom - bar_top, 6);
+    std::vector<int> shade;
+    for (int y = bar_top; y <= bar_bottom; y++) {
+      SCOPED_TRACE(y);
+      const unsigned char* c = shot.At(right - 10, y);  // beyond the title text
+      EXPECT_EQ(c[1], c[0]);
+      EXPECT_GT(c[2], c[0]);
+      int same = 0;
+      for (int x = bar_top; x <= right; x++)
+        same += std::equal(c, c + 3, shot.At(x, y)) ? 1 : 0;
+      EXPECT_GT(same, 244 - 80);
+      shade.push_back(c[0]);
+    }
+    size_t darkest = std::min_element(shade.begin(), shade.end()) - shade.begin();
+    EXPECT_LE(darkest, shade.size() / 3);
+    EXPECT_NEAR(shade[darkest], 153, 8);
+    EXPECT_GT(shade.front(), shade[darkest] + 30);
+    for (size_t i = darkest + 1; i < shade.size(); i++) EXPECT_GT(shade[i], shade[i - 1]) << i;
+    EXPECT_NEAR(shade.back(), 230, 8);
     // Dark title text inside the bar.
     EXPECT_GT(CountPixels(shot, 42, 42, 240, 40 + title->GetHeight() - 1,
                           [](const unsigned char* p) { return p[0] < 60 && p[1] < 60; }),
