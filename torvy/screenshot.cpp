@@ -182,6 +182,9 @@ bool screenshot_to(const std::string& path) {
   LOGF("screeny %dx%d\n", width, height);
   std::vector<unsigned char> pixels(size_t(width) * height * 4);
   read_presented(width, height, pixels.data());
+  // The window shows every pixel opaque, whatever its alpha holds (the clear
+  // leaves 0 there, blending partial values): so does the picture.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   bool written = write_png(file, width, height, pixels.data());
   // A full disk may only show when the buffered bytes go out.
   written = fflush(file) == 0 && !ferror(file) && written;

@@ -62,7 +62,7 @@ class SceneFrame : public VundFrame {
   void Render() const override {
     int w = window()->GetWidth(), h = window()->GetHeight();
     glDisable(GL_TEXTURE_2D);
-    glColor4f(gFill.r, gFill.g, gFill.b, 1);
+    glColor4f(gFill.r, gFill.g, gFill.b, gFill.a);
     GlUtils2d::FillRectangle(0, 0, w - 1, h - 1);
     glColor4f(0, 0, 1, 1);
     GlUtils2d::FillRectangle(0, 0, 9, 4);
@@ -100,8 +100,10 @@ class ScreenshotTest : public ::testing::Test {
     gFill = fill;
     system()->Think();
   }
-  // A whole picture of one colour with the blue mark at its top left.
-  void ExpectScene(const Png& png, int r, int g, int b) {
+  // The picture at path: one opaque colour with the blue mark at its top left.
+  void ExpectScene(const std::string& path, int r, int g, int b) {
+    Png png;
+    ASSERT_TRUE(ReadPng(path, &png)) << path;
     ASSERT_EQ(png.width, window()->GetWidth());
     ASSERT_EQ(png.height, window()->GetHeight());
     EXPECT_TRUE(Is(png.At(0, 0), 0, 0, 255));
@@ -113,17 +115,24 @@ class ScreenshotTest : public ::testing::Test {
       for (int x = 0; x < png.width; x++) wrong += !Is(png.At(x, y), r, g, b);
     EXPECT_EQ(wrong, 0);
   }
+  // A screenshot taken now, checked as above.
+  void ExpectShot(const std::string& name, int r, int g, int b) {
+    std::string path = dir_ + "/" + name;
+    ASSERT_TRUE(screenshot_to(path));
+    ExpectScene(path, r, g, b);
+  }
   std::string dir_;
 };
 
 TEST_F(ScreenshotTest, AfterTheSwapTheFramePresented) {
   Frame(Color(1, 0, 0, 1));
   Frame(Color(0, 1, 0, 1));
-  std::string path = dir_ + "/after.png";
-  ASSERT_TRUE(screenshot_to(path));
-  Png png;
-  ASSERT_TRUE(ReadPng(path, &png));
-  ExpectScene(png, 0, 255, 0);
+  ExpectShot("after.png", 0, 255, 0);
+}
+
+TEST_F(ScreenshotTest, TheClearedBackgroundIsOpaqueAsTheWindowShowsIt) {
+  Frame(Color(1, 0, 0, 0));  // the fill adds nothing: the clear's alpha stays
+  ExpectShot("cleared.png", 0, 0, 0);
 }
 
 TEST_F(ScreenshotTest, InsideTheDrawingTheFrameBefore) {
@@ -131,9 +140,7 @@ TEST_F(ScreenshotTest, InsideTheDrawingTheFrameBefore) {
   gShotInRender = dir_ + "/inside.png";
   Frame(Color(0, 1, 0, 1));  // green is in the back buffer when the shot runs
   ASSERT_TRUE(gShotInRenderResult);
-  Png png;
-  ASSERT_TRUE(ReadPng(gShotInRender, &png));
-  ExpectScene(png, 255, 0, 0);
+  ExpectScene(gShotInRender, 255, 0, 0);
 }
 
 TEST_F(ScreenshotTest, PixelStateAScriptLeftIsNeitherUsedNorLost) {
@@ -155,11 +162,7 @@ TEST_F(ScreenshotTest, PixelStateAScriptLeftIsNeitherUsedNorLost) {
   glPixelTransferf(GL_RED_SCALE, 0);
   glPixelTransferf(GL_GREEN_BIAS, 0.5f);
 
-  std::string path = dir_ + "/state.png";
-  ASSERT_TRUE(screenshot_to(path));
-  Png png;
-  ASSERT_TRUE(ReadPng(path, &png));
-  ExpectScene(png, 255, 255, 0);
+  ExpectShot("state.png", 255, 255, 0);
 
   GLint i = 0;
   GLfloat f = 0;
@@ -204,11 +207,7 @@ TEST_F(ScreenshotTest, ANewWindowSizeAndContext) {
   ASSERT_TRUE(window()->Create(400, 200, false, VundWindowSettings()));
   Frame(Color(0, 0, 0, 1));
   Frame(Color(1, 0, 1, 1));
-  std::string path = dir_ + "/resized.png";
-  ASSERT_TRUE(screenshot_to(path));
-  Png png;
-  ASSERT_TRUE(ReadPng(path, &png));
-  ExpectScene(png, 255, 0, 255);
+  ExpectShot("resized.png", 255, 0, 255);
 }
 
 TEST_F(ScreenshotTest, WriteFailuresReturnFalseAndCloseTheFile) {
