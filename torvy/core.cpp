@@ -21,6 +21,9 @@
 #include "debug.h"
 #include "keybridge.h"
 #include "layer.h"
+#include "perfbar.h"
+#include "perfbar_frame.h"
+#include "screenshot.h"
 #include "script_interface.h"
 #include "util.h"
 
@@ -230,6 +233,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   LogToFunction(log_to_debugstring, false);
   SetFatalErrorHandler(fatal, false);
   System::Init();
+  keep_presented_frames(window());
   setInitFlagFile("torvy/settings");
   initProgram(&argc, &argv);
 
@@ -256,7 +260,8 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   InitDefaultFrameStyle(font);
 
   world = new TableauFrame;
-  // TODO(perfbar): the Perfbar frame at depth 100000 once it lands.
+  ListId bar = world->AddChild(new Perfbar, 0.5f, 0.5f, 0.5f, 0.5f, 0);
+  world->MoveChild(bar, 100000);
   window()->AddFrame(new FocusFrame(world), 0.5f, 0.5f, 0.5f, 0.5f, 0);
 
   luainit(argc, argv);
@@ -268,10 +273,12 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
     system()->Think();
     // The player closed the window inside Think: no context to run on.
     if (!window()->IsCreated()) break;
+    // A minimised window draws nothing; the bar must not grow without end.
+    restartPerformanceBarIfNotDrawn();
 
     int now = system()->GetTime();
     {
-      // TODO(perfbar): PerfStack (0, 0, 0.5) around UI_Loop.
+      PerfStack block(0, 0, 0.5f);
       push_wrapped("UI_Loop");
       lua_pushnumber(L, now - last);
       if (lua_pcall(L, 2, 0, 0) != 0) per_frame_call_failed();
@@ -285,7 +292,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
     }
 
     {
-      // TODO(perfbar): PerfStack (0, 0.5, 0) around gcstep.
+      PerfStack block(0, 0.5f, 0);
       push_wrapped("gcstep");
       if (lua_pcall(L, 1, 0, 0) != 0) per_frame_call_failed();
     }

@@ -1,8 +1,9 @@
 #include "layer.h"
 
 #include "core.h"
+#include "perfbar.h"
 
 void Layer::Render() const {
-  // TODO(perfbar): PerfStack (0.5, 0, 0) for the rest of the call.
+  PerfStack block(0.5f, 0, 0);
   script_render();
 }

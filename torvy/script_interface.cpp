@@ -16,6 +16,9 @@
 #include "core.h"
 #include "keybridge.h"
 #include "os.h"
+#include "perfbar.h"
+#include "screenshot.h"
+#include "script_random.h"
 #include "traceback.h"
 
 extern "C" {
@@ -112,7 +115,7 @@ void replace_standard_functions(lua_State* L) {
   lua_pushcfunction(L, os_exit);
   lua_setfield(L, -2, "exit");
   lua_pop(L, 1);
-  // TODO(random): install_script_random(L) once torvy/script_random lands.
+  install_script_random(L);
 }
 
 void register_script_interface(lua_State* L) {
@@ -124,12 +127,12 @@ void register_script_interface(lua_State* L) {
       def("GetScreenX", &get_screenx),
       def("debugstack_annotated", &debugstack_annotated, raw(_1)),
       def("get_stack_entry", &get_stack_entry, raw(_1)),
-      // TODO(perfbar): "Perfbar_Set" -> set_perfbar.
+      def("Perfbar_Set", &set_perfbar),
       def("MakeConfigDirectory", &makeConfigDirectory),
       def("GetConfigDirectory", &getConfigDirectory),
       def("GetDesktopDirectory", &getDesktopDirectory),
       def("GetMidName", &get_mid_name),
-      // TODO(screenshot): "ScreenshotTo" -> screenshot_to.
+      def("ScreenshotTo", &screenshot_to),
       def("ShowMouseCursor", &sms),
       def("GetMouseY", &gmy),
       def("GetMouseX", &gmx),
@@ -173,8 +176,10 @@ void register_script_interface(lua_State* L) {
           .def("SetTextSize", &text_set_text_size)
           .def("SetColor", &text_set_color)
           .def("SetText", &frame_set_text<TF>)
-          .def("GetText", &frame_get_text<TF>)
-      // TODO(perfbar): "Perfbar_Init" -> PerfBarManager with "Destroy".
+          .def("GetText", &frame_get_text<TF>),
+      class_<PerfBarManager>("Perfbar_Init")
+          .def(constructor<float, float, float>())
+          .def("Destroy", &PerfBarManager::Destroy)
       // "WrappedTex_Internal", "Fader_Make", "Text_Make": with the scene
       // objects and textures.
   ];
