@@ -74,11 +74,9 @@ extern "C" void lcs_trampoline();
 
 asm(R"(
     .text
-    .globl lcs_switch
-    .hidden lcs_switch
-    .type lcs_switch, @function
-lcs_switch:
-    .cfi_startproc
+    # Both switches start alike: save what the callee must keep, store the
+    # stack pointer in *rdi and move to the stack rsi.
+    .macro lcs_save_and_leave
     pushq %rbp
     pushq %rbx
     pushq %r12
@@ -90,6 +88,14 @@ lcs_switch:
     fnstcw 4(%rsp)
     movq %rsp, (%rdi)
     movq %rsi, %rsp
+    .endm
+
+    .globl lcs_switch
+    .hidden lcs_switch
+    .type lcs_switch, @function
+lcs_switch:
+    .cfi_startproc
+    lcs_save_and_leave
 lcs_resume_frame:
     ldmxcsr (%rsp)
     fldcw 4(%rsp)
@@ -109,17 +115,7 @@ lcs_resume_frame:
     .type lcs_switch_via, @function
 lcs_switch_via:
     .cfi_startproc
-    pushq %rbp
-    pushq %rbx
-    pushq %r12
-    pushq %r13
-    pushq %r14
-    pushq %r15
-    subq $8, %rsp
-    stmxcsr (%rsp)
-    fnstcw 4(%rsp)
-    movq %rsp, (%rdi)
-    movq %rsi, %rsp
+    lcs_save_and_leave
     movq %rdx, %rdi
     callq lcs_transfer
     movq %rax, %rsp
