@@ -16,49 +16,13 @@
 namespace {
 
 // A state with base (stock coroutines or the layer's), string, table and
-// debug libraries, and a print that collects.
-class Side {
+// debug libraries.
+class Side : public TestState {
  public:
-  explicit Side(bool layer) : L_(luaL_newstate()) {
-    const lua_CFunction openers[] = {luaopen_base, luaopen_string, luaopen_table, luaopen_debug};
-    for (lua_CFunction f : openers) {
-      lua_pushcfunction(L_, f);
-      lua_call(L_, 0, 0);
-    }
-    if (layer) lcs_open(L_);
-    lua_pushlightuserdata(L_, &out_);
-    lua_pushcclosure(L_, Print, 1);
-    lua_setglobal(L_, "print");
+  explicit Side(bool layer)
+      : TestState({luaopen_base, luaopen_string, luaopen_table, luaopen_debug}) {
+    if (layer) lcs_open(L());
   }
-  ~Side() { lua_close(L_); }
-
-  std::string Run(const std::string& chunk) {
-    out_.clear();
-    if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), "=chunk") != 0 ||
-        lua_pcall(L_, 0, 0, 0) != 0) {
-      out_ += std::string("error: ") + lua_tostring(L_, -1);
-      lua_pop(L_, 1);
-    }
-    return out_;
-  }
-
- private:
-  static int Print(lua_State* L) {
-    std::string* out = static_cast<std::string*>(lua_touserdata(L, lua_upvalueindex(1)));
-    for (int i = 1; i <= lua_gettop(L); ++i) {
-      if (i > 1) *out += "\t";
-      lua_getglobal(L, "tostring");
-      lua_pushvalue(L, i);
-      lua_call(L, 1, 1);
-      *out += lua_tostring(L, -1);
-      lua_pop(L, 1);
-    }
-    *out += "\n";
-    return 0;
-  }
-
-  lua_State* L_;
-  std::string out_;
 };
 
 struct Case {

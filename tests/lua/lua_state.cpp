@@ -23,6 +23,13 @@ int CollectingPrint(lua_State* L) {
 
 TestState::TestState() : L_(luaL_newstate()) { luaL_openlibs(L_); }
 
+TestState::TestState(std::initializer_list<lua_CFunction> openers) : L_(luaL_newstate()) {
+  for (lua_CFunction f : openers) {
+    lua_pushcfunction(L_, f);
+    lua_call(L_, 0, 0);
+  }
+}
+
 TestState::~TestState() { Close(); }
 
 void TestState::Close() {

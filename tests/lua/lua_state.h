@@ -2,6 +2,7 @@
 // collects its output, for tests that look inside the process.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 extern "C" {
@@ -13,6 +14,8 @@ extern "C" {
 class TestState {
  public:
   TestState();
+  // Opens only the given libraries (their luaopen_ functions).
+  explicit TestState(std::initializer_list<lua_CFunction> openers);
   ~TestState();
   TestState(const TestState&) = delete;
   TestState& operator=(const TestState&) = delete;
