@@ -158,11 +158,12 @@ struct Stack {
 struct Coroutine {
   lua_State* thread;
   global_State* g;
-  lua_State* resumer;  // the state that resumed it, while active
   Coroutine* outer;    // the coroutine whose stack the resumer runs on, or none
   Stack* stack;        // bound at the first resume
   uint64_t owner;      // the thread id it was bound under
-  void* sp;            // saved stack pointer while not running; null before the start
+  // Saved stack pointer while not running; null before the start and once
+  // its frames are gone. Non-null exactly while it is counted in g_live.
+  void* sp;
   void** back;         // where the resumer's stack pointer is saved
   void* back_sp;       // that place when the resumer is on its thread's own stack
   char* saved;         // the copied-out part of its frames: [sp, stack->top)
@@ -171,7 +172,6 @@ struct Coroutine {
   int nvalues;         // values handed over at the last switch
   State state;
   Outcome outcome;
-  bool counted;        // counted in g_live
 #if defined(LCS_ASAN)
   void* fake_stack;
   const void* back_bottom;
@@ -427,17 +427,15 @@ void Release(Coroutine* c) {
 
 // The coroutine's frames are gone: it finished, or it is being collected.
 void Discard(Coroutine* c) {
-  Stack* s = c->stack;
-  if (s && s->owner == c->owner) {
+  if (c->sp) {
+    Stack* s = c->stack;
     Coroutine* expected = c;
-    if (s->occupant.compare_exchange_strong(expected, nullptr) && c->sp)
+    if (s->owner == c->owner && s->occupant.compare_exchange_strong(expected, nullptr))
       Unpoison(static_cast<char*>(c->sp), s->top);
-  }
-  Release(c);
-  if (c->counted) {
-    c->counted = false;
+    c->sp = nullptr;
     g_live.fetch_sub(1);
   }
+  Release(c);
 }
 
 inline void BeforeSwitch(void** fake, const void* bottom, size_t size) {
@@ -583,11 +581,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
     }
   }
   lua_xmove(L, co, narg);
-  if (!c->sp) {
-    c->counted = true;
-    g_live.fetch_add(1);
-  }
-  c->resumer = L;
+  if (!c->sp) g_live.fetch_add(1);  // its frame is made on the switch
   c->nvalues = narg;
   c->state = State::kActive;
   c->outer = cur;
@@ -611,7 +605,6 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
 #endif
   th.current = cur;
-  c->resumer = nullptr;
 
   switch (c->outcome) {
     case Outcome::kYield:
