@@ -10,65 +10,65 @@ gl.LoadIdentity()
 
 -- Rows: the size is the row length; flat tables take the size given.
 gl.VertexPointer({ { 0, 0 }, { 64, 0 }, { 0, 64 } })
-expect("rows give the size", { raw.geti(0x807A), raw.geti(0x807B) }, { 2, 0x140A })
+eq({ raw.get("i", 0x807A), raw.get("i", 0x807B) }, { 2, 0x140A }, "rows give the size")
 gl.VertexPointer({ 0, 0, 0, 64, 0, 0, 0, 64, 0 }, 3)
-expect("flat with a size", raw.geti(0x807A), 3)
+eq(raw.get("i", 0x807A), 3, "flat with a size")
 gl.TexCoordPointer({ { 0, 0 }, { 1, 0 }, { 0, 1 } })
-expect("TexCoordPointer", raw.geti(0x8088), 2)
+eq(raw.get("i", 0x8088), 2, "TexCoordPointer")
 gl.ColorPointer({ 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1 }, 4)
-expect("ColorPointer", raw.geti(0x8081), 4)
+eq(raw.get("i", 0x8081), 4, "ColorPointer")
 gl.NormalPointer({ { 0, 0, 1 }, { 0, 0, 1 }, { 0, 0, 1 } })
 gl.NormalPointer({ 0, 0, 1, 0, 0, 1, 0, 0, 1 })
-expect("NormalPointer type", raw.geti(0x807E), 0x140A)
-expect_no_gl_error("pointer calls")
+eq(raw.get("i", 0x807E), 0x140A, "NormalPointer type")
+no_gl_error("pointer calls")
 
 -- A pointer call GL refuses keeps GL on the old buffer, and the binding
 -- keeps that buffer alive.
 local before = raw.pointer(VERTEX_ARRAY_POINTER)
 gl.VertexPointer({ 1, 2, 3, 4, 5 }, 5)
-expect("refused size", raw.error(), 0x0501)
-expect("GL keeps the old vertices", raw.pointer(VERTEX_ARRAY_POINTER), before)
-expect("the old vertices are intact", gl.GetPointer("VERTEX_ARRAY_POINTER", 9),
-       { 0, 0, 0, 64, 0, 0, 0, 64, 0 })
+eq(raw.error(), "INVALID_VALUE", "refused size")
+eq(raw.pointer(VERTEX_ARRAY_POINTER), before, "GL keeps the old vertices")
+eq(gl.GetPointer("VERTEX_ARRAY_POINTER", 9), { 0, 0, 0, 64, 0, 0, 0, 64, 0 },
+       "the old vertices are intact")
 local colours = raw.pointer(COLOR_ARRAY_POINTER)
 gl.ColorPointer({ { 1, 0 }, { 0, 1 } })  -- rows of two: no such colour size
-expect("refused colour rows", raw.error(), 0x0501)
-expect("GL keeps the old colours", raw.pointer(COLOR_ARRAY_POINTER), colours)
+eq(raw.error(), "INVALID_VALUE", "refused colour rows")
+eq(raw.pointer(COLOR_ARRAY_POINTER), colours, "GL keeps the old colours")
 
 -- Draws read only what the enabled arrays hold.
 gl.ClearColor(0, 0, 0, 1)
 gl.Clear("COLOR_BUFFER_BIT")
 gl.EnableClientState("VERTEX_ARRAY")
 gl.DrawArrays("TRIANGLES", 0, 3)
-expect("DrawArrays draws", { raw.pixel(5, 5) }, { 255, 255, 255, 255 })
+eq({ raw.pixel(5, 5) }, { 255, 255, 255, 255 }, "DrawArrays draws")
 gl.DrawArrays("TRIANGLES", 0, 0)
 gl.DrawArrays("TRIANGLES", 2, 1)
-raises("DrawArrays past the end", arg_error("DrawArrays"), gl.DrawArrays, "TRIANGLES", 0, 4)
-raises("DrawArrays from the end", arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 3, 1)
-raises("DrawArrays before the start", arg_error("DrawArrays"), gl.DrawArrays, "POINTS", -1, 2)
-raises("DrawArrays huge", arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 2147483647, 2)
+raises(arg_error("DrawArrays"), gl.DrawArrays, "TRIANGLES", 0, 4)  -- DrawArrays past the end
+raises(arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 3, 1)  -- DrawArrays from the end
+raises(arg_error("DrawArrays"), gl.DrawArrays, "POINTS", -1, 2)  -- DrawArrays before the start
+raises(arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 2147483647, 2)  -- DrawArrays huge
 gl.Clear("COLOR_BUFFER_BIT")
 gl.EnableClientState("COLOR_ARRAY")
 gl.DrawElements("TRIANGLES", { 0, 1, 2 })
-expect("DrawElements with colours", { raw.pixel(2, 2) }, { 255, 0, 0, 255 }, 40)
+eq({ raw.pixel(2, 2) }, { 255, 0, 0, 255 }, "DrawElements with colours", 40)
 gl.DrawElements("TRIANGLES", { 65536, 65537, 65538 })  -- low 16 bits: 0, 1, 2
-raises("DrawElements past the end", arg_error("DrawElements"), gl.DrawElements, "POINTS", { 0, 3 })
+raises(arg_error("DrawElements"), gl.DrawElements, "POINTS", { 0, 3 })  -- DrawElements past the end
 gl.ColorPointer({ { 1, 1, 1 }, { 1, 1, 1 } })  -- two colours for three vertices
-raises("an enabled array too short", arg_error("DrawArrays"), gl.DrawArrays, "TRIANGLES", 0, 3)
+raises(arg_error("DrawArrays"), gl.DrawArrays, "TRIANGLES", 0, 3)  -- an enabled array too short
 gl.DrawArrays("LINES", 0, 2)
 gl.DisableClientState("COLOR_ARRAY")
 gl.EnableClientState("NORMAL_ARRAY")
 gl.DrawArrays("TRIANGLES", 0, 3)
 gl.NormalPointer({ { 0, 0, 1 }, { 0, 0, 1 } })
-raises("normals are read three at a time", arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 0, 3)
+raises(arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 0, 3)  -- normals are read three at a time
 gl.NormalPointer({ 0, 0, 1, 0, 0, 1, 0, 0 })  -- eight values: two whole normals
-raises("a partial normal", arg_error("DrawElements"), gl.DrawElements, "POINTS", { 2 })
+raises(arg_error("DrawElements"), gl.DrawElements, "POINTS", { 2 })  -- a partial normal
 gl.DisableClientState("NORMAL_ARRAY")
 gl.VertexPointer({}, 2)
-raises("an empty array", arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 0, 1)
+raises(arg_error("DrawArrays"), gl.DrawArrays, "POINTS", 0, 1)  -- an empty array
 gl.DisableClientState("VERTEX_ARRAY")
 gl.DrawArrays("POINTS", 0, 1000)  -- no array enabled, nothing read
-expect_no_gl_error("draws")
+no_gl_error("draws")
 
 expect_errors({
   { "VertexPointer", "arg", 5 },
@@ -96,14 +96,14 @@ expect_errors({
 
 -- Textures.
 local ids = gl.GenTextures(3)
-expect("GenTextures 3", #ids, 3)
-expect("distinct ids", ids[1] ~= ids[2] and ids[2] ~= ids[3], true)
-expect("GenTextures 0", gl.GenTextures(0), {})
-expect("GenTextures negative", gl.GenTextures(-4), {})
+eq(#ids, 3, "GenTextures 3")
+eq(ids[1] ~= ids[2] and ids[2] ~= ids[3], true, "distinct ids")
+eq(gl.GenTextures(0), {}, "GenTextures 0")
+eq(gl.GenTextures(-4), {}, "GenTextures negative")
 for _, id in ipairs(ids) do gl.BindTexture("TEXTURE_2D", id) end
 gl.BindTexture("TEXTURE_2D", 0)
 gl.DeleteTextures(ids)
-expect("DeleteTextures", gl.IsTexture(ids[2]), false)
+eq(gl.IsTexture(ids[2]), false, "DeleteTextures")
 gl.DeleteTextures({})
 
 -- ReadPixels: the buffer covers what GL writes, whatever the script's table
@@ -117,5 +117,4 @@ gl.ReadPixels(0, 0, 0, 64, "RGB", {})
 raw.pixelstore(0x0D02, 0)
 raw.pixelstore(0x0D03, 0)
 raw.pixelstore(0x0D04, 0)
-expect_no_gl_error("ReadPixels")
-done()
+no_gl_error("ReadPixels")

@@ -5,16 +5,16 @@
 gl.MatrixMode("MODELVIEW")
 gl.LoadIdentity()
 gl.PushMatrix()
-expect("PushMatrix", raw.geti(0x0BA3), 2)  -- MODELVIEW_STACK_DEPTH
+eq(raw.get("i", 0x0BA3), 2, "PushMatrix")  -- MODELVIEW_STACK_DEPTH
 gl.Translate(1, 2, 3)
 gl.PopMatrix()
-expect("PopMatrix", raw.geti(0x0BA3), 1)
+eq(raw.get("i", 0x0BA3), 1, "PopMatrix")
 gl.Translate(1, 2, 3)
 gl.LoadIdentity()
-expect("LoadIdentity", { raw.getd(0x0BA6, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 })
+eq({ raw.get("d", 0x0BA6, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }, "LoadIdentity")
 gl.Flush()
 gl.Finish()
-expect_no_gl_error("calls without arguments")
+no_gl_error("calls without arguments")
 
 -- Enum setters: {call, arguments, pname to read, expected}.
 local enum_cases = {
@@ -30,31 +30,31 @@ local enum_cases = {
 }
 for _, c in ipairs(enum_cases) do
   gl[c[1]](unpack(c[2]))
-  expect(c[1], raw.geti(c[3]), c[4])
+  eq(raw.get("i", c[3]), c[4], c[1])
 end
-expect("BlendFunc destination", raw.geti(0x0BE0), 0x0303)
-expect("StencilOp fail / pass", { raw.geti(0x0B94), raw.geti(0x0B96) }, { 0x1E00, 0x1E02 })
+eq(raw.get("i", 0x0BE0), 0x0303, "BlendFunc destination")
+eq({ raw.get("i", 0x0B94), raw.get("i", 0x0B96) }, { 0x1E00, 0x1E02 }, "StencilOp fail / pass")
 gl.MatrixMode("MODELVIEW")
 gl.Enable("BLEND")
-expect("Enable", raw.enabled(0x0BE2), true)
+eq(raw.enabled(0x0BE2), true, "Enable")
 gl.Disable("BLEND")
-expect("Disable", raw.enabled(0x0BE2), false)
+eq(raw.enabled(0x0BE2), false, "Disable")
 gl.EnableClientState("VERTEX_ARRAY")
-expect("EnableClientState", raw.enabled(0x8074), true)
+eq(raw.enabled(0x8074), true, "EnableClientState")
 gl.DisableClientState("VERTEX_ARRAY")
-expect("DisableClientState", raw.enabled(0x8074), false)
+eq(raw.enabled(0x8074), false, "DisableClientState")
 -- Names OR-ed by commas: both buffers cleared.
 gl.ClearColor(1, 0, 0, 1)
 gl.ClearDepth(0.25)
 gl.Clear("COLOR_BUFFER_BIT,DEPTH_BUFFER_BIT")
-expect("Clear colour", { raw.pixel(3, 3) }, { 255, 0, 0, 255 })
-expect("Clear depth", raw.depth(3, 3), 0.25, 1e-4)
+eq({ raw.pixel(3, 3) }, { 255, 0, 0, 255 }, "Clear colour")
+eq(raw.depth(3, 3), 0.25, "Clear depth", 1e-4)
 gl.ClearColor(0, 1, 0, 1)
 gl.ClearDepth(1)
 gl.Clear("COLOR_BUFFER_BIT, DEPTH_BUFFER_BIT")  -- the blank: colour only
-expect("Clear colour only", { raw.pixel(3, 3) }, { 0, 255, 0, 255 })
-expect("depth kept", raw.depth(3, 3), 0.25, 1e-4)
-expect_no_gl_error("enum setters")
+eq({ raw.pixel(3, 3) }, { 0, 255, 0, 255 }, "Clear colour only")
+eq(raw.depth(3, 3), 0.25, "depth kept", 1e-4)
+no_gl_error("enum setters")
 
 expect_errors({
   { "Clear", "string", "COLOR_BUFER_BIT" },
@@ -79,47 +79,47 @@ expect_errors({
 })
 -- Texts are tested before any lookup: a misspelt first name and a missing
 -- second one give the type error.
-raises("BlendFunc order", arg_error("BlendFunc"), gl.BlendFunc, "NOPE", nil)
+raises(arg_error("BlendFunc"), gl.BlendFunc, "NOPE", nil)  -- BlendFunc order
 
 -- Number setters.
 gl.Viewport(1.9, 2, 30, 40)
-expect("Viewport truncates", { raw.geti(0x0BA2, 4) }, { 1, 2, 30, 40 })
+eq({ raw.get("i", 0x0BA2, 4) }, { 1, 2, 30, 40 }, "Viewport truncates")
 gl.Scissor(-1.5, 0, 8, 9)
-expect("Scissor", { raw.geti(0x0C10, 4) }, { -1, 0, 8, 9 })
+eq({ raw.get("i", 0x0C10, 4) }, { -1, 0, 8, 9 }, "Scissor")
 gl.LoadIdentity()
 gl.Translate(1, 2, 3)
 gl.Scale(2, 2, 2)
-expect("Translate and Scale", { raw.getd(0x0BA6, 16) },
-       { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1 })
+eq({ raw.get("d", 0x0BA6, 16) }, { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1 },
+       "Translate and Scale")
 gl.LoadIdentity()
 gl.Rotate(90, 0, 0, 1)
-expect("Rotate", { raw.getd(0x0BA6, 16) }, { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 })
+eq({ raw.get("d", 0x0BA6, 16) }, { 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }, "Rotate", 1e-6)
 gl.LoadIdentity()
 gl.MatrixMode("PROJECTION")
 gl.LoadIdentity()
 gl.Ortho(0, 2, 0, 2, -1, 1)
-expect("Ortho", { raw.getd(0x0BA7, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1 })
+eq({ raw.get("d", 0x0BA7, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1 }, "Ortho")
 gl.LoadIdentity()
 gl.Frustum(-1, 1, -1, 1, 1, 3)
-expect("Frustum", { raw.getd(0x0BA7, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0 })
+eq({ raw.get("d", 0x0BA7, 16) }, { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0 }, "Frustum")
 gl.LoadIdentity()
 gl.MatrixMode("MODELVIEW")
 gl.PolygonOffset(1.5, 2)
-expect("PolygonOffset", { raw.getd(0x8038), raw.getd(0x2A00) }, { 1.5, 2 })
+eq({ raw.get("d", 0x8038), raw.get("d", 0x2A00) }, { 1.5, 2 }, "PolygonOffset")
 gl.PointSize(3)
-expect("PointSize", raw.getd(0x0B11), 3)
+eq(raw.get("d", 0x0B11), 3, "PointSize")
 gl.LineWidth(2)
-expect("LineWidth", raw.getd(0x0B21), 2)
+eq(raw.get("d", 0x0B21), 2, "LineWidth")
 gl.ClearStencil(7)
-expect("ClearStencil", raw.geti(0x0B91), 7)
+eq(raw.get("i", 0x0B91), 7, "ClearStencil")
 gl.ClearDepth(0.1)  -- through single precision
-expect("ClearDepth", raw.getd(0x0B73), 0.10000000149011612, 0)
+eq(raw.get("d", 0x0B73), 0.10000000149011612, "ClearDepth", 0)
 gl.DepthRange(0.1, 0.9)
-expect("DepthRange", { raw.getd(0x0B70, 2) }, { 0.10000000149011612, 0.89999997615814209 }, 0)
+eq({ raw.get("d", 0x0B70, 2) }, { 0.10000000149011612, 0.89999997615814209 }, "DepthRange", 0)
 gl.DepthRange(0, 1)
 gl.ClearColor(0.5, 0.25, 0, 1)
-expect("ClearColor", { raw.getd(0x0C22, 4) }, { 0.5, 0.25, 0, 1 })
-expect_no_gl_error("number setters")
+eq({ raw.get("d", 0x0C22, 4) }, { 0.5, 0.25, 0, 1 }, "ClearColor")
+no_gl_error("number setters")
 
 expect_errors({
   { "Viewport", "arg", 0, 0, 10 },
@@ -141,33 +141,33 @@ expect_errors({
 
 -- Flags and tests.
 gl.DepthMask(false)
-expect("DepthMask false", raw.geti(0x0B72), 0)
+eq(raw.get("i", 0x0B72), 0, "DepthMask false")
 gl.DepthMask(true)
-expect("DepthMask true", raw.geti(0x0B72), 1)
+eq(raw.get("i", 0x0B72), 1, "DepthMask true")
 gl.Enable("SCISSOR_TEST")
-expect("IsEnabled", gl.IsEnabled("SCISSOR_TEST"), true)
+eq(gl.IsEnabled("SCISSOR_TEST"), true, "IsEnabled")
 gl.Disable("SCISSOR_TEST")
-expect("IsEnabled off", gl.IsEnabled("SCISSOR_TEST"), false)
+eq(gl.IsEnabled("SCISSOR_TEST"), false, "IsEnabled off")
 local ids = gl.GenTextures(1)
-expect("IsTexture before binding", gl.IsTexture(ids[1]), false)
+eq(gl.IsTexture(ids[1]), false, "IsTexture before binding")
 gl.BindTexture("TEXTURE_2D", ids[1])
-expect("IsTexture", gl.IsTexture(ids[1]), true)
-expect("BindTexture", raw.geti(0x8069), ids[1])  -- TEXTURE_BINDING_2D
+eq(gl.IsTexture(ids[1]), true, "IsTexture")
+eq(raw.get("i", 0x8069), ids[1], "BindTexture")  -- TEXTURE_BINDING_2D
 gl.BindTexture("TEXTURE_2D", 0)
 gl.StencilMask("11110000")
-expect("StencilMask text", raw.geti(0x0B98), 0xF0)
+eq(raw.get("i", 0x0B98), 0xF0, "StencilMask text")
 gl.StencilMask("255")  -- a text is a mask text, whatever its digits
-expect("StencilMask digits", raw.geti(0x0B98), 0)
+eq(raw.get("i", 0x0B98), 0, "StencilMask digits")
 gl.StencilMask(255)
-expect("StencilMask number", raw.geti(0x0B98), 255)
+eq(raw.get("i", 0x0B98), 255, "StencilMask number")
 gl.StencilFunc("ALWAYS", 1, "11111111")
-expect("StencilFunc", { raw.geti(0x0B92), raw.geti(0x0B97), raw.geti(0x0B93) }, { 0x0207, 1, 0xFF })
+eq({ raw.get("i", 0x0B92), raw.get("i", 0x0B97), raw.get("i", 0x0B93) }, { 0x0207, 1, 0xFF }, "StencilFunc")
 gl.StencilFunc("EQUAL", 2.7, 255)
-expect("StencilFunc number mask", { raw.geti(0x0B92), raw.geti(0x0B97), raw.geti(0x0B93) },
-       { 0x0202, 2, 0xFF })
+eq({ raw.get("i", 0x0B92), raw.get("i", 0x0B97), raw.get("i", 0x0B93) }, { 0x0202, 2, 0xFF },
+       "StencilFunc number mask")
 gl.AlphaFunc("GREATER", 0.5)
-expect("AlphaFunc", { raw.geti(0x0BC1), raw.getd(0x0BC2) }, { 0x0204, 0.5 })
-expect_no_gl_error("flags")
+eq({ raw.get("i", 0x0BC1), raw.get("d", 0x0BC2) }, { 0x0204, 0.5 }, "AlphaFunc")
+no_gl_error("flags")
 
 expect_errors({
   { "DepthMask", "arg", 1 },
@@ -190,40 +190,40 @@ expect_errors({
 -- Parameter setters: the values a table must hold follow the looked-up
 -- value, so two names that OR into a four-value parameter need four.
 gl.Light("LIGHT0", "DIFFUSE", { 0.5, 0.25, 0.125, 1 })
-expect("Light table", { raw.light(0x4000, 0x1201) }, { 0.5, 0.25, 0.125, 1 })
+eq({ raw.light(0x4000, 0x1201) }, { 0.5, 0.25, 0.125, 1 }, "Light table")
 gl.Light("LIGHT0", "SPOT_DIRECTION", { 0, 1, 0 })
-expect("Light spot direction", { raw.light(0x4000, 0x1204, 3) }, { 0, 1, 0 })
+eq({ raw.light(0x4000, 0x1204, 3) }, { 0, 1, 0 }, "Light spot direction")
 gl.Light("LIGHT0", "SPOT_EXPONENT", 4)
-expect("Light number", raw.light(0x4000, 0x1205, 1), 4)
+eq(raw.light(0x4000, 0x1205, 1), 4, "Light number")
 gl.LightModel("LIGHT_MODEL_AMBIENT", { 0.1, 0.2, 0.3, 0.4 })
-expect("LightModel table", { raw.lightmodel(0x0B53) }, { 0.1, 0.2, 0.3, 0.4 })
+eq({ raw.lightmodel(0x0B53) }, { 0.1, 0.2, 0.3, 0.4 }, "LightModel table", 1e-6)
 gl.LightModel("LIGHT_MODEL_TWO_SIDE", 1)
-expect("LightModel number", raw.geti(0x0B52), 1)
+eq(raw.get("i", 0x0B52), 1, "LightModel number")
 -- LOCAL_VIEWER and TWO_SIDE OR into LIGHT_MODEL_AMBIENT.
 gl.LightModel("LIGHT_MODEL_LOCAL_VIEWER,LIGHT_MODEL_TWO_SIDE", { 0.5, 0.5, 0.5, 1 })
-expect("LightModel joined names", { raw.lightmodel(0x0B53) }, { 0.5, 0.5, 0.5, 1 })
+eq({ raw.lightmodel(0x0B53) }, { 0.5, 0.5, 0.5, 1 }, "LightModel joined names")
 gl.Material("FRONT", "EMISSION", { 0.25, 0, 0, 1 })
-expect("Material table", { raw.material(0x0404, 0x1600) }, { 0.25, 0, 0, 1 })
+eq({ raw.material(0x0404, 0x1600) }, { 0.25, 0, 0, 1 }, "Material table")
 gl.Material("FRONT", "SHININESS", 20)
-expect("Material number", raw.material(0x0404, 0x1601, 1), 20)
+eq(raw.material(0x0404, 0x1601, 1), 20, "Material number")
 gl.TexEnv("TEXTURE_ENV_MODE", "DECAL")
-expect("TexEnv text", raw.texenv(0x2200), 0x2101)
+eq(raw.texenv(0x2200), 0x2101, "TexEnv text")
 gl.TexEnv("TEXTURE_ENV_COLOR", { 1, 0.5, 0, 1 })
-expect("TexEnv table", { raw.texenv(0x2201, 4) }, { 1, 0.5, 0, 1 })
+eq({ raw.texenv(0x2201, 4) }, { 1, 0.5, 0, 1 }, "TexEnv table")
 gl.TexEnv("TEXTURE_ENV_MODE", "NO_SUCH_MODE")  -- reaches GL, which refuses it
-expect("TexEnv unknown value", raw.error(), 0x0500)
-expect("TexEnv mode kept", raw.texenv(0x2200), 0x2101)
+eq(raw.error(), "INVALID_ENUM", "TexEnv unknown value")
+eq(raw.texenv(0x2200), 0x2101, "TexEnv mode kept")
 gl.Fog("FOG_MODE", "LINEAR")
-expect("Fog text", raw.geti(0x0B65), 0x2601)
+eq(raw.get("i", 0x0B65), 0x2601, "Fog text")
 gl.Fog("FOG_DENSITY", 0.5)
-expect("Fog number", raw.getd(0x0B62), 0.5)
+eq(raw.get("d", 0x0B62), 0.5, "Fog number")
 gl.Fog("FOG_COLOR", { 0.25, 0.5, 0.75, 1 })
-expect("Fog table", { raw.getd(0x0B66, 4) }, { 0.25, 0.5, 0.75, 1 })
+eq({ raw.get("d", 0x0B66, 4) }, { 0.25, 0.5, 0.75, 1 }, "Fog table")
 -- DENSITY and END OR into FOG_COLOR: one value is not enough.
-raises("Fog joined names, one value", arg_error("Fog"), gl.Fog, "FOG_DENSITY,FOG_END", { 0.5 })
+raises(arg_error("Fog"), gl.Fog, "FOG_DENSITY,FOG_END", { 0.5 })  -- Fog joined names, one value
 gl.Fog("FOG_DENSITY,FOG_END", { 1, 0, 0, 1 })
-expect("Fog joined names", { raw.getd(0x0B66, 4) }, { 1, 0, 0, 1 })
-expect_no_gl_error("parameter setters")
+eq({ raw.get("d", 0x0B66, 4) }, { 1, 0, 0, 1 }, "Fog joined names")
+no_gl_error("parameter setters")
 
 expect_errors({
   { "Light", "arg", {}, "DIFFUSE", 1 },
@@ -252,20 +252,20 @@ expect_errors({
 
 -- Vectors and matrices.
 gl.Normal({ 0, 0.6, 0.8, 5 })
-expect("Normal table", { raw.getd(0x0B02, 3) }, { 0, 0.6, 0.8 })
+eq({ raw.get("d", 0x0B02, 3) }, { 0, 0.6, 0.8 }, "Normal table", 1e-6)
 gl.Normal(1, 0, 0)
-expect("Normal numbers", { raw.getd(0x0B02, 3) }, { 1, 0, 0 })
+eq({ raw.get("d", 0x0B02, 3) }, { 1, 0, 0 }, "Normal numbers")
 local m = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 }
 gl.LoadMatrix(m)
-expect("LoadMatrix", { raw.getd(0x0BA6, 16) }, { unpack(m, 1, 16) })
+eq({ raw.get("d", 0x0BA6, 16) }, { unpack(m, 1, 16) }, "LoadMatrix")
 gl.LoadIdentity()
 gl.Translate(1, 0, 0)
 gl.MultMatrix({ 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1 })
-expect("MultMatrix", { raw.getd(0x0BA6, 16) }, { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1 })
+eq({ raw.get("d", 0x0BA6, 16) }, { 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1 }, "MultMatrix")
 gl.LoadIdentity()
 gl.ClipPlane("CLIP_PLANE0", { 1, 2, 3, 4, 5 })
-expect("ClipPlane", { raw.clipplane(0x3000) }, { 1, 2, 3, 4 })
-expect_no_gl_error("vectors")
+eq({ raw.clipplane(0x3000) }, { 1, 2, 3, 4 }, "ClipPlane")
+no_gl_error("vectors")
 
 expect_errors({
   { "Normal", "arg", { 1, 2 } },
@@ -279,4 +279,3 @@ expect_errors({
   { "ClipPlane", "arg", "CLIP_PLANE0", 1, 2, 3, 4 },
   { "ClipPlane", "string", "CLIP_PLANE9", { 1, 2, 3, 4 } },
 })
-done()

@@ -4,36 +4,37 @@ local tex = gl.GenTextures(2)
 gl.BindTexture("TEXTURE_2D", tex[1])
 raw.log()
 gl.TexImage2D("TEXTURE_2D", 0, "RGBA8", 256, 128, 0, "RGBA", "UNSIGNED_BYTE")
-expect("storage size", { raw.texlevel(TEXTURE_2D, 0, WIDTH), raw.texlevel(TEXTURE_2D, 0, HEIGHT) },
-       { 256, 128 })
-expect("always RGBA", raw.texlevel(TEXTURE_2D, 0, INTERNAL), 0x1908)
+eq({ raw.tex_level(TEXTURE_2D, 0, WIDTH), raw.tex_level(TEXTURE_2D, 0, HEIGHT) }, { 256, 128 },
+       "storage size")
+eq(raw.tex_level(TEXTURE_2D, 0, INTERNAL), 0x1908, "always RGBA")
 local line = raw.log()
-expect("log line " .. line, line:match("teximage 256/128") ~= nil, true)
+eq(line:match("teximage 256/128") ~= nil, true, "log line " .. line)
 -- Word i is counter + 0x80000080 + 256 i, its bytes least significant first.
-expect("first texels", raw.texbytes(0, 8), { 0x80, 0, 0, 0x80, 0x80, 1, 0, 0x80 })
-expect("texel 256", raw.texbytes(256 * 4, 4), { 0x80, 0, 1, 0x80 })
+eq(raw.texbytes(0, 8), { 0x80, 0, 0, 0x80, 0x80, 1, 0, 0x80 }, "first texels")
+eq(raw.texbytes(256 * 4, 4), { 0x80, 0, 1, 0x80 }, "texel 256")
 -- The counter grows by 50 per call, whatever the call gives GL.
 gl.TexImage2D("PROXY_TEXTURE_2D", 3, 4, 2, 2, 1, "LUMINANCE", "FLOAT")  -- number format
-expect("second call", raw.texbytes(0, 4), { 0x80 + 50, 0, 0, 0x80 })
-expect("still level 0 of TEXTURE_2D, RGBA", { raw.texlevel(TEXTURE_2D, 0, WIDTH),
-       raw.texlevel(TEXTURE_2D, 0, INTERNAL) }, { 2, 0x1908 })
+eq(raw.texbytes(0, 4), { 0x80 + 50, 0, 0, 0x80 }, "second call")
+eq({ raw.tex_level(TEXTURE_2D, 0, WIDTH),
+       raw.tex_level(TEXTURE_2D, 0, INTERNAL) }, { 2, 0x1908 },
+       "still level 0 of TEXTURE_2D, RGBA")
 gl.TexImage2D("TEXTURE_2D", 0, "RGBA", 0, 5, 0, "RGBA", "UNSIGNED_BYTE")  -- no texel data
-expect("empty texture", raw.texlevel(TEXTURE_2D, 0, WIDTH), 0)
+eq(raw.tex_level(TEXTURE_2D, 0, WIDTH), 0, "empty texture")
 gl.TexImage2D("TEXTURE_2D", 0, "RGBA", -3, -3, 0, "RGBA", "UNSIGNED_BYTE")
-expect("a negative size is GL's to refuse", raw.error(), 0x0501)
+eq(raw.error(), "INVALID_VALUE", "a negative size is GL's to refuse")
 -- The pattern is read with the default unpack settings, whatever a script set.
 raw.pixelstore(0x0CF2, 1000)  -- UNPACK_ROW_LENGTH
 raw.pixelstore(0x0CF3, 50)    -- UNPACK_SKIP_ROWS
 raw.pixelstore(0x0CF5, 8)     -- UNPACK_ALIGNMENT
 gl.TexImage2D("TEXTURE_2D", 0, "RGBA", 16, 16, 0, "RGBA", "UNSIGNED_BYTE")
 -- Four calls before: counter 200; 0x80 + 200 carries into the green byte.
-expect("pattern read from its start", raw.texbytes(16 * 4, 4), { (0x80 + 200) % 256, 16 + 1, 0, 0x80 })
-expect("the script's settings are back", { raw.geti(0x0CF2), raw.geti(0x0CF3), raw.geti(0x0CF5) },
-       { 1000, 50, 8 })
+eq(raw.texbytes(16 * 4, 4), { (0x80 + 200) % 256, 16 + 1, 0, 0x80 }, "pattern read from its start")
+eq({ raw.get("i", 0x0CF2), raw.get("i", 0x0CF3), raw.get("i", 0x0CF5) }, { 1000, 50, 8 },
+       "the script's settings are back")
 raw.pixelstore(0x0CF2, 0)
 raw.pixelstore(0x0CF3, 0)
 raw.pixelstore(0x0CF5, 4)
-expect_no_gl_error("TexImage2D")
+no_gl_error("TexImage2D")
 
 expect_errors({
   { "TexImage2D", "string", "TEXTURE_2D", 0, "RGBA", 4, 4, 0, "RGBAA", "UNSIGNED_BYTE", as = "TexImage" },
@@ -47,35 +48,35 @@ expect_errors({
   { "TexImage2D", "arg", "TEXTURE_2D", 0, "RGBA", 4294967296, 4294967296, 0, "RGBA", "UNSIGNED_BYTE", as = "TexImage" },
   { "TexImage2D", "arg", "TEXTURE_2D", 0, "RGBA", 2147483647, 2, 0, "RGBA", "UNSIGNED_BYTE", as = "TexImage" },
 })
-expect_no_gl_error("refused TexImage2D")
+no_gl_error("refused TexImage2D")
 
 -- A texture and a depth renderbuffer make a complete framebuffer.
 gl.TexImage2D("TEXTURE_2D", 0, "RGBA", 32, 32, 0, "RGBA", "UNSIGNED_BYTE")
 local fb, rb = raw.genframebuffer(), raw.genrenderbuffer()
 gl.BindFramebuffer("FRAMEBUFFER", fb)
-expect("BindFramebuffer", raw.geti(0x8CA6), fb)
-expect("no attachment", gl.CheckFramebufferStatus("FRAMEBUFFER"), "ENUM_ERROR")
+eq(raw.get("i", 0x8CA6), fb, "BindFramebuffer")
+eq(gl.CheckFramebufferStatus("FRAMEBUFFER"), "ENUM_ERROR", "no attachment")
 gl.FramebufferTexture2D("FRAMEBUFFER", "COLOR_ATTACHMENT0", "TEXTURE_2D", tex[1], 0)
 gl.BindRenderbuffer("RENDERBUFFER", rb)
-expect("BindRenderbuffer", raw.geti(0x8CA7), rb)
+eq(raw.get("i", 0x8CA7), rb, "BindRenderbuffer")
 gl.RenderbufferStorage("RENDERBUFFER", "DEPTH_COMPONENT", 32, 32)
 gl.FramebufferRenderbuffer("FRAMEBUFFER", "DEPTH_ATTACHMENT", "RENDERBUFFER", rb)
-expect("complete", gl.CheckFramebufferStatus("FRAMEBUFFER"), "FRAMEBUFFER_COMPLETE")
+eq(gl.CheckFramebufferStatus("FRAMEBUFFER"), "FRAMEBUFFER_COMPLETE", "complete")
 gl.Viewport(0, 0, 32, 32)
 gl.ClearColor(0, 0, 1, 1)
 gl.Clear("COLOR_BUFFER_BIT,DEPTH_BUFFER_BIT")
-expect("drawn into the texture", { raw.pixel(31, 31) }, { 0, 0, 255, 255 })
+eq({ raw.pixel(31, 31) }, { 0, 0, 255, 255 }, "drawn into the texture")
 gl.BindTexture("TEXTURE_2D", tex[2])  -- no storage: an incomplete attachment
 gl.FramebufferTexture2D("FRAMEBUFFER", "COLOR_ATTACHMENT0", "TEXTURE_2D", tex[2], 0)
-expect("incomplete", gl.CheckFramebufferStatus("FRAMEBUFFER"), "FRAMEBUFFER_INCOMPLETE_ATTACHMENT")
+eq(gl.CheckFramebufferStatus("FRAMEBUFFER"), "FRAMEBUFFER_INCOMPLETE_ATTACHMENT", "incomplete")
 gl.BindFramebuffer("DRAW_FRAMEBUFFER", 0)
-expect("DRAW_FRAMEBUFFER", raw.geti(0x8CA6), 0)
+eq(raw.get("i", 0x8CA6), 0, "DRAW_FRAMEBUFFER")
 gl.BindFramebuffer("READ_FRAMEBUFFER", fb)
-expect("READ_FRAMEBUFFER", raw.geti(0x8CAA), fb)
+eq(raw.get("i", 0x8CAA), fb, "READ_FRAMEBUFFER")
 gl.BindFramebuffer("FRAMEBUFFER", 0)
-expect("bad target reaches GL: FALSE", gl.CheckFramebufferStatus("TEXTURE_2D"), "FALSE")
-expect("refused", raw.error(), 0x0500)
-expect_no_gl_error("framebuffers")
+eq(gl.CheckFramebufferStatus("TEXTURE_2D"), "FALSE", "bad target reaches GL: FALSE")
+eq(raw.error(), "INVALID_ENUM", "refused")
+no_gl_error("framebuffers")
 
 expect_errors({
   { "BindFramebuffer", "arg", "FRAMEBUFFER" },
@@ -90,4 +91,3 @@ expect_errors({
   { "CheckFramebufferStatus", "string", "FRAME" },
   { "CheckFramebufferStatus", "arg", {} },
 })
-done()

@@ -1,6 +1,6 @@
 -- The wrapper lists: counts, order, no name twice, all reachable in gl.
-expect("common part", raw.common_count, 67)
-expect("extension part", raw.ext_count, 21)
+eq(raw.common_count, 67, "common part")
+eq(raw.ext_count, 21, "extension part")
 
 local common = { "AlphaFunc", "BindTexture", "BlendFunc", "Clear", "ClearColor", "ClearDepth",
   "ClearStencil", "ColorPointer", "CullFace", "DepthFunc", "DepthMask", "DepthRange", "Disable",
@@ -20,18 +20,17 @@ local ext = { "ShaderSource", "CompileShader", "AttachShader", "LinkProgram", "U
 
 local listed = {}
 for i = 1, raw.common_count do listed[#listed + 1] = raw.names[i] end
-expect("common order", listed, common)
+eq(listed, common, "common order")
 listed = {}
 local first_ext = raw.common_count + raw.main_count
 for i = 1, raw.ext_count do listed[#listed + 1] = raw.names[first_ext + i] end
-expect("extension order", listed, ext)
+eq(listed, ext, "extension order")
 
 local seen, count = {}, 0
 for _, name in ipairs(raw.names) do
-  expect("name twice: " .. name, seen[name], nil)
+  eq(seen[name], nil, "name twice: " .. name)
   seen[name] = true
-  expect("gl." .. name, type(gl[name]), "function")
+  eq(type(gl[name]), "function", "gl." .. name)
 end
 for _ in pairs(gl) do count = count + 1 end
-expect("gl holds the lists' functions only", count, #raw.names)
-done()
+eq(count, #raw.names, "gl holds the lists' functions only")

@@ -1,11 +1,11 @@
 -- Texture images, copies, parameters and coordinate generation, read back
 -- from GL.
-local V = glraw.value
-local function ints(pname, n) return {glraw.get("i", pname, n)} end
+local V = raw.value
+local function ints(pname, n) return {raw.get("i", pname, n)} end
 
 -- GetTexImage: width x height x components floats of a level.
 local bytes = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 0, 255, 255, 255, 51}
-local tex2d = glraw.texture("TEXTURE_2D", 2, 2, bytes)
+local tex2d = raw.texture("TEXTURE_2D", 2, 2, bytes)
 local rgba = {}
 for i = 1, 16 do rgba[i] = bytes[i] / 255 end
 near(gl.GetTexImage("TEXTURE_2D", 0, "RGBA"), rgba, "GetTexImage RGBA")
@@ -56,18 +56,18 @@ gl_error("INVALID_ENUM", "GetTexLevelParameter's names reach GL")
 raises(arg_error("GetTexLevelParameter"), gl.GetTexLevelParameter, "TEXTURE_2D", "x", "TEXTURE_WIDTH")
 
 -- CopyTexImage: with a seventh number into the 2D texture, else the 1D one.
-glraw.clear(1, 0, 0, 1)
+raw.clear(1, 0, 0, 1)
 gl.CopyTexImage(0, "RGBA", 0, 0, 0, 4, 8)
-eq({glraw.tex_level("TEXTURE_2D", 0, "TEXTURE_WIDTH"), glraw.tex_level("TEXTURE_2D", 0, "TEXTURE_HEIGHT")},
+eq({raw.tex_level("TEXTURE_2D", 0, "TEXTURE_WIDTH"), raw.tex_level("TEXTURE_2D", 0, "TEXTURE_HEIGHT")},
    {4, 8}, "CopyTexImage 2D")
 near({unpack(gl.GetTexImage("TEXTURE_2D", 0, "RGBA"), 1, 4)}, {1, 0, 0, 1}, "copied colour")
-local tex1d = glraw.texture("TEXTURE_1D", 1, 1, {0, 0, 0, 0})
+local tex1d = raw.texture("TEXTURE_1D", 1, 1, {0, 0, 0, 0})
 gl.CopyTexImage(0, "RGB", 0, 0, 0, 16)
-eq(glraw.tex_level("TEXTURE_1D", 0, "TEXTURE_WIDTH"), 16, "CopyTexImage 1D")
-eq(glraw.tex_level("TEXTURE_2D", 0, "TEXTURE_WIDTH"), 4, "the 2D texture untouched")
+eq(raw.tex_level("TEXTURE_1D", 0, "TEXTURE_WIDTH"), 16, "CopyTexImage 1D")
+eq(raw.tex_level("TEXTURE_2D", 0, "TEXTURE_WIDTH"), 4, "the 2D texture untouched")
 eq(#gl.GetTexImage("TEXTURE_1D", 0, "RGB"), 48, "the 1D image")
 gl.CopyTexImage(0, "RGB", 0, 0, 0, 8, "ignored")
-eq(glraw.tex_level("TEXTURE_1D", 0, "TEXTURE_WIDTH"), 8, "a seventh argument that is no number: 1D")
+eq(raw.tex_level("TEXTURE_1D", 0, "TEXTURE_WIDTH"), 8, "a seventh argument that is no number: 1D")
 no_gl_error("CopyTexImage")
 for _, args in ipairs({{"x", "RGBA", 0, 0, 0, 4}, {0, {}, 0, 0, 0, 4}, {0, "RGBA", 0, 0, 0}, {0, "RGBA", 0, "x", 0, 4}}) do
   raises(arg_error("CopyTexImage"), gl.CopyTexImage, unpack(args))
@@ -75,7 +75,7 @@ end
 raises(string_error("CopyTexImage"), gl.CopyTexImage, 0, "RGBAX", 0, 0, 0, 4)
 
 -- CopyTexSubImage: level, x, y, x offset, width [, y offset, height].
-glraw.clear(0, 1, 0, 1)
+raw.clear(0, 1, 0, 1)
 gl.CopyTexSubImage(0, 0, 0, 1, 2, 3, 4)
 local img = gl.GetTexImage("TEXTURE_2D", 0, "RGBA")
 local function texel(x, y) local i = (y * 4 + x) * 4 return {img[i + 1], img[i + 2], img[i + 3]} end
@@ -93,17 +93,17 @@ raises(arg_error("CopyTexSubImage"), gl.CopyTexSubImage, 0, 0, 0, 1, 2, 3, {})
 
 -- TexParameter: a table, a number or a name.
 gl.TexParameter("TEXTURE_2D", "TEXTURE_MIN_FILTER", "NEAREST")
-eq(glraw.tex_param("TEXTURE_2D", "TEXTURE_MIN_FILTER"), V("NEAREST"), "TexParameter with a name")
+eq(raw.tex_param("TEXTURE_2D", "TEXTURE_MIN_FILTER"), V("NEAREST"), "TexParameter with a name")
 gl.TexParameter("TEXTURE_2D", "TEXTURE_BORDER_COLOR", {0.5, 0.25, 0, 1})
-near({glraw.tex_param("TEXTURE_2D", "TEXTURE_BORDER_COLOR", 4)}, {0.5, 0.25, 0, 1}, "TexParameter with a table")
+near({raw.tex_param("TEXTURE_2D", "TEXTURE_BORDER_COLOR", 4)}, {0.5, 0.25, 0, 1}, "TexParameter with a table")
 gl.TexParameter("TEXTURE_2D", "TEXTURE_PRIORITY", 0.5)
-near(glraw.tex_param("TEXTURE_2D", "TEXTURE_PRIORITY"), 0.5, "TexParameter with a number")
+near(raw.tex_param("TEXTURE_2D", "TEXTURE_PRIORITY"), 0.5, "TexParameter with a number")
 no_gl_error("TexParameter")
 gl.TexParameter("TEXTURE_2D", "TEXTURE_MIN_FILTER", "NEAREST_X")
 gl_error("INVALID_ENUM", "a value that names nothing reaches GL")
 -- Joined names can make a parameter that reads four values from a table of one.
 gl.TexParameter("TEXTURE_2D", "EQUAL,LUMINANCE6_ALPHA2,READ_BUFFER", {V("RED")})
-glraw.error()
+raw.error()
 raises(arg_error("TexParameter"), gl.TexParameter, "TEXTURE_2D", "TEXTURE_BORDER_COLOR", {1, 1, 1})
 raises(arg_error("TexParameter"), gl.TexParameter, "TEXTURE_2D", "TEXTURE_MIN_FILTER", {})
 raises(arg_error("TexParameter"), gl.TexParameter, "TEXTURE_2D", "TEXTURE_MIN_FILTER", true)
@@ -114,10 +114,10 @@ no_gl_error("TexParameter errors")
 
 -- TexGen and GetTexGen.
 gl.TexGen("S", "TEXTURE_GEN_MODE", "OBJECT_LINEAR")
-eq(glraw.tex_gen("S", "TEXTURE_GEN_MODE"), V("OBJECT_LINEAR"), "TexGen mode")
+eq(raw.tex_gen("S", "TEXTURE_GEN_MODE"), V("OBJECT_LINEAR"), "TexGen mode")
 eq(gl.GetTexGen("S", "TEXTURE_GEN_MODE"), "OBJECT_LINEAR", "GetTexGen mode")
 gl.TexGen("T", "OBJECT_PLANE", {1, 2, 3, 4, 5})
-eq({glraw.tex_gen("T", "OBJECT_PLANE", 4)}, {1, 2, 3, 4}, "TexGen plane")
+eq({raw.tex_gen("T", "OBJECT_PLANE", 4)}, {1, 2, 3, 4}, "TexGen plane")
 eq(gl.GetTexGen("T", "OBJECT_PLANE"), {1, 2, 3, 4}, "GetTexGen plane")
 eq(gl.GetTexGen("Q", "EYE_PLANE"), {0, 0, 0, 0}, "GetTexGen default eye plane of Q")
 no_gl_error("TexGen")

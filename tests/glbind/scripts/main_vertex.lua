@@ -1,9 +1,10 @@
 -- Vertex-like calls: one table or loose numbers; the count picks the GL
 -- call. Current values are read from GL; vertices through feedback, whose
--- buffer is read as GL wrote it. The viewport is 64 x 64.
-local POINT_TOKEN = glraw.value("POINT_TOKEN")
+-- buffer is read as GL wrote it.
+gl.Viewport(0, 0, 64, 64)  -- the cases below draw into 64 x 64
+local POINT_TOKEN = raw.value("POINT_TOKEN")
 
-local function floats(pname, n) return {glraw.get("f", pname, n)} end
+local function floats(pname, n) return {raw.get("f", pname, n)} end
 
 -- The points (window x, y, z) that `draw` makes inside Begin("POINTS").
 local function points(draw)
@@ -13,7 +14,7 @@ local function points(draw)
   draw()
   gl.End()
   gl.RenderMode("RENDER")
-  local buffer = glraw.kept_values(7, 256)
+  local buffer = raw.kept_values(7, 256)
   local out, i = {}, 1
   while buffer[i] == POINT_TOKEN do
     out[#out + 1] = {buffer[i + 1], buffer[i + 2], buffer[i + 3]}
@@ -88,7 +89,7 @@ no_gl_error("current values")
 
 -- Evaluators: EvalCoord and EvalPoint through a line from (0, 0) to (1, 1).
 gl.Map("MAP1_VERTEX_3", 0, 1, {0, 0, 0, 1, 1, 0})
-glraw.enable("MAP1_VERTEX_3", true)
+raw.enable("MAP1_VERTEX_3", true)
 gl.MapGrid(2, 0, 1)
 local eval_cases = {
   {"EvalCoord", {0.5}, {{48, 48, 0.5}}},
@@ -103,15 +104,15 @@ local eval_cases = {
 for i, c in ipairs(eval_cases) do
   near(points(function() gl[c[1]](unpack(c[2])) end), c[3], c[1] .. " case " .. i)
 end
-glraw.enable("MAP1_VERTEX_3", false)
+raw.enable("MAP1_VERTEX_3", false)
 no_gl_error("evaluators")
 
 -- Rect: two corner tables or four numbers; drawn, then read back.
 local function pixel(x, y)
-  local p = glraw.pixels(x, y, 1, 1)
+  local p = raw.pixels(x, y, 1, 1)
   return {p[1], p[2], p[3], p[4]}
 end
-glraw.clear(0, 0, 0, 1)
+raw.clear(0, 0, 0, 1)
 gl.Color(1, 0, 0)
 gl.Rect({-1, -1}, {0, 0})
 gl.Color(0, 1, 0)
@@ -127,7 +128,7 @@ end
 local flag_cases = {{false, 0}, {{true}, 1}, {{false}, 0}, {{0}, 1}, {true, 1}}
 for i, c in ipairs(flag_cases) do
   gl.EdgeFlag(c[1])
-  eq({glraw.get("i", "EDGE_FLAG")}, {c[2]}, "EdgeFlag case " .. i)
+  eq({raw.get("i", "EDGE_FLAG")}, {c[2]}, "EdgeFlag case " .. i)
 end
 for _, args in ipairs({{}, {1}, {{}}, {"true"}}) do raises(arg_error("EdgeFlag"), gl.EdgeFlag, unpack(args)) end
 no_gl_error("Rect and EdgeFlag")

@@ -1,5 +1,6 @@
 -- State queries by name and the evaluator calls, read back from GL.
-local V = glraw.value
+gl.Viewport(0, 0, 64, 64)  -- the cases below draw into 64 x 64
+local V = raw.value
 
 -- GetArray: a table of the query count's values; GetConst: names.
 local array_cases = {
@@ -20,7 +21,7 @@ eq(#gl.GetArray("LINE_WIDTH_RANGE"), 2, "GetArray LINE_WIDTH_RANGE")
 -- A join that names a later GL list of any length (compressed formats).
 eq(#gl.GetArray("2D,COLOR_ARRAY_STRIDE,PIXEL_MODE_BIT"), 1, "a long list, counted as one")
 eq(#gl.GetArray("EQUAL,LUMINANCE6_ALPHA2,READ_BUFFER"), 1, "a later four-value parameter, counted as one")
-glraw.error()
+raw.error()
 if gl.Get then
   eq(results(gl.Get, "VIEWPORT"), {n = 4, unpack(gl.GetArray("VIEWPORT"))}, "Get gives GetArray's values loose")
 end
@@ -56,7 +57,7 @@ gl.Map("MAP1_VERTEX_3", 0, 2, {0, 0, 0, 1, 1, 0, 2, 2, 2, 7})  -- 10 values: ord
 eq(gl.GetMap("MAP1_VERTEX_3", "ORDER"), {3}, "MAP1 order")
 eq(gl.GetMap("MAP1_VERTEX_3", "DOMAIN"), {0, 2}, "MAP1 domain")
 eq(gl.GetMap("MAP1_VERTEX_3", "COEFF"), {0, 0, 0, 1, 1, 0, 2, 2, 2}, "MAP1 points")
-eq({glraw.map("MAP1_VERTEX_3", "COEFF", 9)}, {0, 0, 0, 1, 1, 0, 2, 2, 2}, "MAP1 points in GL")
+eq({raw.map("MAP1_VERTEX_3", "COEFF", 9)}, {0, 0, 0, 1, 1, 0, 2, 2, 2}, "MAP1 points in GL")
 gl.Map("MAP2_TEXTURE_COORD_2", 0, 1, -1, 1, {{0, 0, 1, 0, 2, 0}, {0, 1, 1, 1, 2, 1}})
 eq(gl.GetMap("MAP2_TEXTURE_COORD_2", "ORDER"), {3, 2}, "MAP2 orders")
 eq(gl.GetMap("MAP2_TEXTURE_COORD_2", "DOMAIN"), {0, 1, -1, 1}, "MAP2 domain")
@@ -93,13 +94,13 @@ no_gl_error("Map errors")
 
 -- MapGrid: one or two dimensions.
 gl.MapGrid(4, 0, 1)
-eq({glraw.get("i", "MAP1_GRID_SEGMENTS")}, {4}, "MapGrid 1D segments")
-eq({glraw.get("d", "MAP1_GRID_DOMAIN", 2)}, {0, 1}, "MapGrid 1D domain")
+eq({raw.get("i", "MAP1_GRID_SEGMENTS")}, {4}, "MapGrid 1D segments")
+eq({raw.get("d", "MAP1_GRID_DOMAIN", 2)}, {0, 1}, "MapGrid 1D domain")
 gl.MapGrid(2, 0, 1, 3, -1, 2)
-eq({glraw.get("i", "MAP2_GRID_SEGMENTS", 2)}, {2, 3}, "MapGrid 2D segments")
-eq({glraw.get("d", "MAP2_GRID_DOMAIN", 4)}, {0, 1, -1, 2}, "MapGrid 2D domain")
+eq({raw.get("i", "MAP2_GRID_SEGMENTS", 2)}, {2, 3}, "MapGrid 2D segments")
+eq({raw.get("d", "MAP2_GRID_DOMAIN", 4)}, {0, 1, -1, 2}, "MapGrid 2D domain")
 gl.MapGrid(6, 0, 2, "ignored", "too")
-eq({glraw.get("i", "MAP1_GRID_SEGMENTS")}, {6}, "five arguments: 1D")
+eq({raw.get("i", "MAP1_GRID_SEGMENTS")}, {6}, "five arguments: 1D")
 for _, args in ipairs({{2, 0, "x"}, {2, 0, 1, 3, 0, "x"}, {2, 0, 1, 3, 0}, {}}) do
   if #args ~= 5 then raises(arg_error("MapGrid"), gl.MapGrid, unpack(args)) end
 end
@@ -107,16 +108,16 @@ no_gl_error("MapGrid")
 
 -- EvalMesh: points of the 1D grid through feedback.
 gl.MapGrid(2, 0, 2)
-glraw.enable("MAP1_VERTEX_3", true)
+raw.enable("MAP1_VERTEX_3", true)
 gl.FeedbackBuffer(64, "2D")
 gl.RenderMode("FEEDBACK")
 gl.EvalMesh("POINT", 0, 2)
 gl.RenderMode("RENDER")
-local fb = glraw.kept_values(7, 9)
+local fb = raw.kept_values(7, 9)
 eq({fb[1], fb[4], fb[7]}, {V("POINT_TOKEN"), V("POINT_TOKEN"), 0}, "grid points; the third is outside the view")
 eq({fb[2], fb[3], fb[5], fb[6]}, {32, 32, 64, 64}, "at the map's points")
 gl.EvalMesh("LINE", 0, 1, 0, 1)  -- 2D: no 2D vertex map enabled, nothing drawn
-glraw.enable("MAP1_VERTEX_3", false)
+raw.enable("MAP1_VERTEX_3", false)
 no_gl_error("EvalMesh")
 local mesh_errors = {
   {arg_error, {"POINT", "x", 1}},

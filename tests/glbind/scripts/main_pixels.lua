@@ -1,9 +1,10 @@
 -- Pixel calls that read or write script data with GL's pixel-store
 -- settings: every buffer covers what GL touches under the settings a script
 -- may set, and what GL drew or kept is read back from GL.
-local function ints(pname, n) return {glraw.get("i", pname, n)} end
+gl.Viewport(0, 0, 64, 64)  -- the cases below draw into 64 x 64
+local function ints(pname, n) return {raw.get("i", pname, n)} end
 local function pixel(x, y)
-  local p = glraw.pixels(x, y, 1, 1)
+  local p = raw.pixels(x, y, 1, 1)
   return {p[1], p[2], p[3], p[4]}
 end
 local function filled(n, v)
@@ -13,7 +14,7 @@ local function filled(n, v)
 end
 
 -- DrawPixels: width x height pixels of floats at the raster position.
-glraw.clear(0, 0, 0, 1)
+raw.clear(0, 0, 0, 1)
 gl.RasterPos(-1, -1)  -- window (0, 0)
 gl.DrawPixels(2, 1, "RGBA", {1, 0, 0, 1, 0, 1, 0, 1})
 eq(pixel(0, 0), {255, 0, 0, 255}, "DrawPixels first pixel")
@@ -57,7 +58,7 @@ gl_error("INVALID_VALUE", "a negative width is GL's to refuse")
 -- Bitmap: rows of bytes; the row length is the width in pixels. Rows of
 -- one byte are shorter than the unpack alignment (4): GL reads row i at
 -- byte 4 i, past the table's bytes, and finds zeros there.
-glraw.clear(0, 0, 0, 1)
+raw.clear(0, 0, 0, 1)
 gl.Color(1, 1, 1)
 gl.RasterPos(-1, -1)
 local rows = {}
@@ -67,7 +68,7 @@ eq(pixel(0, 0), {255, 255, 255, 255}, "Bitmap row 0")
 eq(pixel(0, 1), {255, 255, 255, 255}, "Bitmap row 1 (table byte 4)")
 eq(pixel(0, 2), {0, 0, 0, 255}, "Bitmap row 2 reads padding")
 eq(pixel(1, 0), {0, 0, 0, 255}, "Bitmap is one pixel wide")
-near({glraw.get("f", "CURRENT_RASTER_POSITION", 2)}, {3, 2}, "Bitmap moves the raster position")
+near({raw.get("f", "CURRENT_RASTER_POSITION", 2)}, {3, 2}, "Bitmap moves the raster position")
 gl.PixelStore("UNPACK_ALIGNMENT", 8)
 gl.PixelStore("UNPACK_ROW_LENGTH", 100)
 gl.PixelStore("UNPACK_SKIP_ROWS", 50)
@@ -89,7 +90,7 @@ local flat = {}
 for i = 1, 32 do
   for k = 1, 4 do flat[#flat + 1] = stripes[i][k] end
 end
-eq(glraw.stipple(), flat, "PolygonStipple as GL keeps it")
+eq(raw.stipple(), flat, "PolygonStipple as GL keeps it")
 eq(gl.GetPolygonStipple(), flat, "GetPolygonStipple")
 eq(#gl.GetPolygonStipple(), 128, "GetPolygonStipple has 128 entries")
 local wide = {}
@@ -98,7 +99,7 @@ for i = 1, 4 do
   for k = 1, 32 do wide[i][k] = i end
 end
 gl.PolygonStipple(wide)
-eq(glraw.stipple()[128], 4, "four rows of 32 bytes")
+eq(raw.stipple()[128], 4, "four rows of 32 bytes")
 for _, t in ipairs({{}, 5, {{1, 2, 3, 4}}, {{1, 2}, {3}}, filled(31, {1, 2, 3, 4}), filled(32, {1, 2, 3}), filled(3, filled(32, 1))}) do
   raises(arg_error("PolygonStipple"), gl.PolygonStipple, t)
 end
@@ -108,7 +109,7 @@ end
 gl.PixelStore("UNPACK_ROW_LENGTH", 64)
 gl.PolygonStipple(stripes)
 gl.PixelStore("UNPACK_ROW_LENGTH", 0)
-local got = glraw.stipple()
+local got = raw.stipple()
 eq({got[1], got[5], got[61]}, {1, 3, 31}, "stipple rows 8 bytes apart")
 eq({got[65], got[128]}, {0, 0}, "stipple rows past the table")
 
@@ -130,7 +131,7 @@ no_gl_error("stipple")
 
 -- PixelMap and GetPixelMap: the count comes from GL's map size.
 gl.PixelMap("PIXEL_MAP_I_TO_R", {0, 0.5, 1, 0.25})
-near({glraw.pixel_map("PIXEL_MAP_I_TO_R", 4)}, {0, 0.5, 1, 0.25}, "PixelMap as GL keeps it")
+near({raw.pixel_map("PIXEL_MAP_I_TO_R", 4)}, {0, 0.5, 1, 0.25}, "PixelMap as GL keeps it")
 near(gl.GetPixelMap("PIXEL_MAP_I_TO_R"), {0, 0.5, 1, 0.25}, "GetPixelMap")
 eq(ints("PIXEL_MAP_I_TO_R_SIZE"), {4}, "PixelMap's size")
 local big = {}
@@ -150,7 +151,7 @@ gl.PixelMap("PIXEL_MAP_I_TO_R", {})
 gl_error("INVALID_VALUE", "an empty map is GL's to refuse")
 
 -- CopyPixels copies within the frame buffer.
-glraw.clear(0, 0, 0, 1)
+raw.clear(0, 0, 0, 1)
 gl.RasterPos(-1, -1)
 gl.DrawPixels(1, 1, "RGBA", {0, 0, 1, 1})
 gl.RasterPos(0, 0)

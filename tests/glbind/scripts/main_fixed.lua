@@ -1,10 +1,10 @@
 -- The main part's calls with fixed arguments: names, numbers, booleans,
 -- masks. Each row: a call and the GL state it leaves (read from GL), and
 -- arguments that raise the type error and the string error.
-local V = glraw.value
+local V = raw.value
 
-local function ints(pname, n) return {glraw.get("i", pname, n)} end
-local function floats(pname, n) return {glraw.get("f", pname, n)} end
+local function ints(pname, n) return {raw.get("i", pname, n)} end
+local function floats(pname, n) return {raw.get("f", pname, n)} end
 
 local rows = {
   {"Accum", {"LOAD", 1}, gl_error = "INVALID_OPERATION",  -- no accumulation buffer
