@@ -25,6 +25,7 @@ local help = FancyTextFrame_Make(
   M .. "Cffffff" .. M .. "Arrow keys move the " .. M .. "BC66ff66" .. M .. "marker" ..
   M .. "/BCffffff" .. M .. ", letters and digits show below, " ..
   M .. "Cffcc44" .. M .. "F12" .. M .. "Cffffff" .. M .. " reloads the scripts, " ..
+  M .. "Cffcc44" .. M .. "F2" .. M .. "Cffffff" .. M .. " shows the performance bar, " ..
   M .. "Cff6666" .. M .. "Escape" .. M .. "Cffffff" .. M .. " quits.\n" ..
   M .. "ICaaaaaa" .. M .. "Every line here is drawn by the game's own render().")
 
@@ -33,6 +34,9 @@ local typed = ""
 local last_key = "none yet"
 local elapsed, frames = 0, 0
 local shot_taken = false
+-- F2 switches the performance bar; the unattended run shows it in its picture.
+local bar_on = command == "screenshot"
+Perfbar_Set(bar_on)
 
 local function draw(frame, x, y)
   frame:UpdateSize(math.floor(W * 0.84), H)
@@ -43,6 +47,7 @@ end
 function UI_Key(name, char, kind)
   if kind ~= "press" and kind ~= "press_repeat" then return end
   if name == "escape" then TriggerExit() return end
+  if name == "f2" then bar_on = not bar_on Perfbar_Set(bar_on) end
   last_key = name ~= "" and name or string.format("%q", char)
   if #char == 1 and char:match("%w") then typed = (typed .. char):sub(-30) end
 end
