@@ -140,58 +140,6 @@ void MinSizeFrame::SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_
     child_->SetPosition(x + x_offset_, y + y_offset_, clip_x1, clip_y1, clip_x2, clip_y2);
 }
 
-MinWidthFrame::MinWidthFrame(VundFrame* child, float min_width, float horz_justify)
-    : min_width_(min_width), horz_justify_(horz_justify) {
-  SetChild(child);
-}
-
-void MinWidthFrame::RecomputeSize(int width, int height) {
-  int min_w = MinimumPixels(min_width_, width, WindowWidth());
-  if (child_ == nullptr) {
-    width_ = std::max(0, min_w);
-    height_ = 0;
-    x_offset_ = 0;
-    return;
-  }
-  child_->UpdateSize(width, height);
-  width_ = std::max(child_->GetWidth(), min_w);
-  height_ = child_->GetHeight();
-  x_offset_ = JustifiedOffset(min_w, child_->GetWidth(), horz_justify_);
-}
-
-void MinWidthFrame::SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
-                                int clip_y2) {
-  VundFrame::SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
-  if (child_ != nullptr)
-    child_->SetPosition(x + x_offset_, y, clip_x1, clip_y1, clip_x2, clip_y2);
-}
-
-MinHeightFrame::MinHeightFrame(VundFrame* child, float min_height, float vert_justify)
-    : min_height_(min_height), vert_justify_(vert_justify) {
-  SetChild(child);
-}
-
-void MinHeightFrame::RecomputeSize(int width, int height) {
-  int min_h = MinimumPixels(min_height_, height, WindowHeight());
-  if (child_ == nullptr) {
-    width_ = 0;
-    height_ = std::max(0, min_h);
-    y_offset_ = 0;
-    return;
-  }
-  child_->UpdateSize(width, height);
-  width_ = child_->GetWidth();
-  height_ = std::max(child_->GetHeight(), min_h);
-  y_offset_ = JustifiedOffset(min_h, child_->GetHeight(), vert_justify_);
-}
-
-void MinHeightFrame::SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
-                                 int clip_y2) {
-  VundFrame::SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
-  if (child_ != nullptr)
-    child_->SetPosition(x, y + y_offset_, clip_x1, clip_y1, clip_x2, clip_y2);
-}
-
 // ---- Recommended sizes ----
 
 RecSizeFrame::RecSizeFrame(VundFrame* child, float width, float height)

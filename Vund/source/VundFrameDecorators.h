@@ -85,38 +85,19 @@ class MinSizeFrame : public SingleParentFrame {
   int x_offset_ = 0, y_offset_ = 0;
 };
 
-class MinWidthFrame : public SingleParentFrame {
+// A minimum on one axis only: no minimum on the other.
+class MinWidthFrame : public MinSizeFrame {
  public:
-  MinWidthFrame(VundFrame* child, float min_width, float horz_justify = 0);
-
+  MinWidthFrame(VundFrame* child, float min_width, float horz_justify = 0)
+      : MinSizeFrame(child, min_width, kNoSizeLimit, horz_justify, 0) {}
   std::string GetType() const override { return "MinWidthFrame"; }
-  void RecomputeSize(int width, int height) override;
-  void SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
-                   int clip_y2) override;
-
-  int GetXOffset() const { return x_offset_; }
-
- private:
-  float min_width_;
-  float horz_justify_;
-  int x_offset_ = 0;
 };
 
-class MinHeightFrame : public SingleParentFrame {
+class MinHeightFrame : public MinSizeFrame {
  public:
-  MinHeightFrame(VundFrame* child, float min_height, float vert_justify = 0);
-
+  MinHeightFrame(VundFrame* child, float min_height, float vert_justify = 0)
+      : MinSizeFrame(child, kNoSizeLimit, min_height, 0, vert_justify) {}
   std::string GetType() const override { return "MinHeightFrame"; }
-  void RecomputeSize(int width, int height) override;
-  void SetPosition(int x, int y, int clip_x1, int clip_y1, int clip_x2,
-                   int clip_y2) override;
-
-  int GetYOffset() const { return y_offset_; }
-
- private:
-  float min_height_;
-  float vert_justify_;
-  int y_offset_ = 0;
 };
 
 // Offers its child a size that follows the window, whatever it is offered
