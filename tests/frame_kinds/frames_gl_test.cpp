@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/text/png_shot.h"
+#include "png_shot.h"
 #include "Vund/source/Font.h"
 #include "Vund/source/Image.h"
 #include "Vund/source/OpenGl.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/frames/test_frames.h"
-#include "tests/text/system_fixture.h"
+#include "system_fixture.h"
 #include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameSimple.h"
 #include "Vund/source/VundFrameText.h"
