@@ -33,8 +33,10 @@ class StyledTest : public SystemTest {
     ASSERT_NE(font_, nullptr);
     InitDefaultFrameStyle(font_);
   }
-  // Deleting the font asserts that every renderer went back.
+  // Deleting the font asserts that every renderer went back: the window's
+  // frames, which measured with it, go first.
   void TearDown() override {
+    window()->ClearFrames();
     delete font_;
     SystemTest::TearDown();
   }

@@ -72,28 +72,24 @@ class ButtonTest : public WidgetTest {
   }
 
   std::string Run(const std::string& script) {
-    std::istringstream words(script);
-    std::string word, result;
-    while (words >> word) {
-      frame_ms_ = 20;
-      std::istringstream actions(word);
-      std::string action;
-      while (std::getline(actions, action, '+')) Act(action);
-      Frame(frame_ms_);
-      if (!result.empty()) result += " ";
-      result += button_->IsDown() ? "D" : "u";
-      if (button_->WasPressedWithoutRepeat()) result += "P";
-      else if (button_->WasPressed()) result += "p";
-      if (button_->WasClicked()) result += "C";
-    }
-    return result;
+    return RunScript(
+        script,
+        [this](const std::string& word) {
+          EachAction(word, [this](const std::string& a) { Act(a); });
+        },
+        [this] {
+          std::string s = button_->IsDown() ? "D" : "u";
+          if (button_->WasPressedWithoutRepeat()) s += "P";
+          else if (button_->WasPressed()) s += "p";
+          if (button_->WasClicked()) s += "C";
+          return s;
+        });
   }
 
   ButtonFrame* button_ = nullptr;
   ButtonWidget* other_ = nullptr;
   FocusFrame* focus_ = nullptr;
   std::vector<ListId> hot_ids_;
-  int frame_ms_ = 20;
 };
 
 const ButtonCase kButtonCases[] = {

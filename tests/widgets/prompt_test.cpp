@@ -189,14 +189,8 @@ class PromptTest : public WidgetTest {
     return s;
   }
   std::string Run(const std::string& script) {
-    std::istringstream words(script);
-    std::string word, result;
-    while (words >> word) {
-      Act(word);
-      Frame();
-      result += (result.empty() ? "" : " ") + State();
-    }
-    return result;
+    return RunScript(
+        script, [this](const std::string& word) { Act(word); }, [this] { return State(); });
   }
   // Every ping rectangle lies within the prompt as it was then.
   void ExpectPingsInside() {

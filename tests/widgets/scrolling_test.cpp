@@ -96,18 +96,17 @@ class ScrollingTest : public WidgetTest {
     static const std::pair<const char*, VundKey> kKeys[] = {
         {"pd", kKeyPageDown}, {"pu", kKeyPageUp}, {"d", kKeyDown}, {"r", kKeyRight},
         {"u", kKeyUp}, {"w", kKeyMouseWheelDown}};
-    std::istringstream words(script);
-    std::string word, result;
-    while (words >> word) {
-      for (const auto& k : kKeys)
-        if (word == k.first) Tap(k.second);
-      if (word == "focus") window()->DemandFocus(scrolling_, false);
-      Frame();
-      UnfocusableScrollingFrame* f = scrolling_->GetScrollingFrame();
-      result += (result.empty() ? "" : " ") + std::to_string(f->GetXOffset()) + "," +
-                std::to_string(f->GetYOffset());
-    }
-    return result;
+    return RunScript(
+        script,
+        [this](const std::string& word) {
+          for (const auto& k : kKeys)
+            if (word == k.first) Tap(k.second);
+          if (word == "focus") window()->DemandFocus(scrolling_, false);
+        },
+        [this] {
+          UnfocusableScrollingFrame* f = scrolling_->GetScrollingFrame();
+          return std::to_string(f->GetXOffset()) + "," + std::to_string(f->GetYOffset());
+        });
   }
   LoggingFocusFrame* other_ = nullptr;
   ScrollingFrame* scrolling_ = nullptr;

@@ -44,22 +44,16 @@ class SliderTest : public WidgetTest {
     if (a != "-") ADD_FAILURE() << "unknown action " << a;
   }
   std::string Run(const std::string& script) {
-    std::istringstream words(script);
-    std::string word, result;
-    while (words >> word) {
-      frame_ms_ = 20;
-      std::istringstream actions(word);
-      std::string action;
-      while (std::getline(actions, action, '+')) Act(action);
-      Frame(frame_ms_);
-      result += (result.empty() ? "" : " ") + std::to_string(slider_->GetTabPosition());
-    }
-    return result;
+    return RunScript(
+        script,
+        [this](const std::string& word) {
+          EachAction(word, [this](const std::string& a) { Act(a); });
+        },
+        [this] { return std::to_string(slider_->GetTabPosition()); });
   }
 
   SliderFrame* slider_ = nullptr;
   FocusFrame* focus_ = nullptr;
-  int frame_ms_ = 20;
 };
 
 struct SliderCase {

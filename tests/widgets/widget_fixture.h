@@ -5,36 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
 
-#include "fake_os.h"
-#include "Vund/source/Font.h"
+#include "system_fixture.h"
 #include "Vund/source/Input.h"
-#include "Vund/source/System.h"
-#include "Vund/source/VundFrameViews.h"
-#include "Vund/source/VundWindow.h"
 
-inline const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public StyledTest {
  protected:
   void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "none", 1);
-    FakeOs::Reset();
-    System::Init();
-    ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
-    font_ = Font::Load(InputStream(kFontFile));
-    ASSERT_NE(font_, nullptr);
-    InitDefaultFrameStyle(font_);
+    StyledTest::SetUp();
     Frame();  // the re-creation's clearing frame
     Frame();  // the first events set the key clock
-  }
-  void TearDown() override {
-    // The font goes before FreeType does, after every frame that measured
-    // with it.
-    window()->ClearFrames();
-    delete font_;
-    System::ShutDown();
   }
 
   // Adds a frame at the window's top left. Logic tests hide it: the scripted
@@ -69,5 +52,29 @@ class WidgetTest : public ::testing::Test {
   }
   void Click() { Tap(kKeyLeftMouseButton); }
 
-  Font* font_ = nullptr;
+  // One frame per word of script, given to act, which may set frame_ms_ for
+  // a longer frame. After each frame state() describes what must follow;
+  // the descriptions joined by spaces.
+  std::string RunScript(const std::string& script,
+                        const std::function<void(const std::string&)>& act,
+                        const std::function<std::string()>& state) {
+    std::istringstream words(script);
+    std::string word, result;
+    while (words >> word) {
+      frame_ms_ = 20;
+      act(word);
+      Frame(frame_ms_);
+      result += (result.empty() ? "" : " ") + state();
+    }
+    return result;
+  }
+  // Each of a word's actions, joined by '+'.
+  static void EachAction(const std::string& word,
+                         const std::function<void(const std::string&)>& act) {
+    std::istringstream actions(word);
+    std::string action;
+    while (std::getline(actions, action, '+')) act(action);
+  }
+
+  int frame_ms_ = 20;
 };
