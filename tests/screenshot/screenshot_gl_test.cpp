@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,28 +14,10 @@
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 #include "child_process.h"
+#include "png_shot.h"
 #include "screenshot.h"
 
 namespace {
-
-struct Png {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* At(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
-};
-
-bool ReadPng(const std::string& path, Png* out) {
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  bool rgba8 = image.format == PNG_FORMAT_RGBA;
-  image.format = PNG_FORMAT_RGBA;
-  out->width = int(image.width);
-  out->height = int(image.height);
-  out->rgba.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr) && rgba8;
-}
 
 bool Is(const unsigned char* p, int r, int g, int b) {
   return p[0] == r && p[1] == g && p[2] == b && p[3] == 255;
@@ -102,7 +83,7 @@ class ScreenshotTest : public ::testing::Test {
   }
   // The picture at path: one opaque colour with the blue mark at its top left.
   void ExpectScene(const std::string& path, int r, int g, int b) {
-    Png png;
+    Shot png;
     ASSERT_TRUE(ReadPng(path, &png)) << path;
     ASSERT_EQ(png.width, window()->GetWidth());
     ASSERT_EQ(png.height, window()->GetHeight());
@@ -224,7 +205,7 @@ TEST_F(ScreenshotTest, WriteFailuresReturnFalseAndCloseTheFile) {
   // And the next one works.
   std::string path = dir_ + "/noise.png";
   EXPECT_TRUE(screenshot_to(path));
-  Png png;
+  Shot png;
   ASSERT_TRUE(ReadPng(path, &png));
   EXPECT_EQ(png.width, 320);
 }

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 
 Shot ReadBackBuffer(int width, int height) {
   Shot shot;
@@ -40,4 +41,17 @@ bool WritePng(const Shot& shot, const std::string& path) {
   png_destroy_write_struct(&png, &info);
   fclose(f);
   return true;
+}
+
+bool ReadPng(const std::string& path, Shot* out) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  bool rgba8 = image.format == PNG_FORMAT_RGBA;
+  image.format = PNG_FORMAT_RGBA;
+  out->width = int(image.width);
+  out->height = int(image.height);
+  out->rgba.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out->rgba.data(), 0, nullptr) && rgba8;
 }

@@ -13,3 +13,5 @@ struct Shot {
 
 Shot ReadBackBuffer(int width, int height);
 bool WritePng(const Shot& shot, const std::string& path);
+// An 8-bit RGBA PNG file; false when it does not read or holds another format.
+bool ReadPng(const std::string& path, Shot* out);
