@@ -5,12 +5,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "png_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -356,6 +360,96 @@ TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {
       << r.child.output;
   EXPECT_TRUE(r.HasPiece("profile not written: profile_")) << r.child.output;
   EXPECT_FALSE(r.HasPiece("report into"));
+}
+
+// The numbers after a label in the log lines that begin with it.
+std::vector<int> Numbers(const GameRun& r, const std::string& label) {
+  std::vector<int> out;
+  for (const std::string& line : r.lines) {
+    if (line.rfind(label + "\t", 0) != 0) continue;
+    std::istringstream in(line.substr(label.size() + 1));
+    int n;
+    while (in >> n) out.push_back(n);
+  }
+  return out;
+}
+
+TEST_F(Game, TheRandomGeneratorGoesOnAcrossAReloadAndReseeds) {
+  Use("random", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  std::vector<int> before = Numbers(r, "before"), after = Numbers(r, "after");
+  ASSERT_EQ(before.size(), 3u) << r.child.output;
+  ASSERT_EQ(after.size(), 3u) << r.child.output;
+  // Reseeding with the first seed repeats the draws from before the reload and after it.
+  std::vector<int> whole = before;
+  whole.insert(whole.end(), after.begin(), after.end());
+  EXPECT_EQ(Numbers(r, "again"), whole);
+  EXPECT_TRUE(r.HasPiece("same range\t3\tfalse\t")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("interval is empty")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("too many\tfalse\twrong number of arguments")) << r.child.output;
+  for (const char* seed : {"0", "2147483647", "-2147483647", "-5"})
+    EXPECT_TRUE(r.Has(std::string("seed\t") + seed + "\t1\t6")) << seed << r.child.output;
+}
+
+bool IsColour(const unsigned char* p, int r, int g, int b) {
+  return std::abs(p[0] - r) < 8 && std::abs(p[1] - g) < 8 && std::abs(p[2] - b) < 8;
+}
+
+// Rows of the picture whose pixel in column x has the colour.
+int RowsOfColour(const Shot& shot, int x, int r, int g, int b) {
+  int rows = 0;
+  for (int y = 0; y < shot.height; y++) rows += IsColour(shot.At(x, y), r, g, b);
+  return rows;
+}
+
+// The first such row; the height when there is none.
+int FirstRowOfColour(const Shot& shot, int x, int r, int g, int b) {
+  int y = 0;
+  while (y < shot.height && !IsColour(shot.At(x, y), r, g, b)) y++;
+  return y;
+}
+
+TEST_F(Game, ThePerformanceBarShowsABlockOfKnownLength) {
+  Use("perfbar", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  // 1/60 s is 6/7 of the height; the script's block of at least 10 ms of wall
+  // time stands one column left of UI_Loop's, x 0.971 to 0.98. It starts where
+  // the frame's time had got to and may run past the bottom, or start below it
+  // on a loaded machine: the first try whose block shows is checked.
+  Shot shot;
+  int block_top = 768;
+  for (int t = 0; t < 5 && block_top == 768; t++) {
+    ASSERT_TRUE(r.Has("shot\t" + std::to_string(t) + "\ttrue")) << r.child.output;
+    ASSERT_TRUE(ReadPng(dir_ + "/bar" + std::to_string(t) + ".png", &shot));
+    ASSERT_EQ(shot.width, 1024);
+    ASSERT_EQ(shot.height, 768);
+    block_top = FirstRowOfColour(shot, 998, 255, 0, 255);
+  }
+  ASSERT_LT(block_top, 768) << "no block drawn in any try";
+  int block_rows = RowsOfColour(shot, 998, 255, 0, 255);
+  // The white mark may cross it: the block reaches down to the first row of
+  // neither colour.
+  int block_end = block_top;
+  while (block_end < shot.height && (IsColour(shot.At(998, block_end), 255, 0, 255) ||
+                                     IsColour(shot.At(998, block_end), 255, 255, 255)))
+    block_end++;
+  EXPECT_GE(block_end - block_top,
+            std::min(768 - block_top, int(768 * 6.0 / 7 * 10 / 16.667) - 2))
+      << block_top << " " << block_end;
+  // Nothing of it shows outside its column.
+  EXPECT_EQ(RowsOfColour(shot, 990, 255, 0, 255), 0);
+  EXPECT_EQ(RowsOfColour(shot, 1008, 255, 0, 255), 0);
+  // UI_Loop's dark blue block holds the script's, in the rightmost column.
+  EXPECT_GE(RowsOfColour(shot, 1008, 0, 0, 128), block_rows) << block_rows;
+  // The white mark at 6/7 of the height crosses both columns.
+  for (int x : {998, 1008, 1020}) {
+    const unsigned char* mark = shot.At(x, 661);
+    EXPECT_EQ(mark[0] + mark[1] + mark[2], 3 * 255) << x;
+  }
+  // Left of the columns in use the background shows.
+  EXPECT_EQ(shot.At(985, 661)[0], 0);
 }
 
 }  // namespace
