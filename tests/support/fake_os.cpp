@@ -64,6 +64,7 @@ void Os::Init() { gState.inits++; }
 void Os::ShutDown() { gState.shutdowns++; }
 void Os::Think() {
   gState.pumps++;
+  if (gState.on_pump) gState.on_pump();
   if (gState.quit_requested) {
     gState.quit_requested = false;
     if (gState.quit_handler) gState.quit_handler();

@@ -5,6 +5,7 @@
 // what the framework asked for.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct State {
   std::vector<std::string> message_boxes;  // "title: message"
   void (*quit_handler)() = nullptr;        // as set by Os::SetQuitHandler
   bool quit_requested = false;             // handled by the next Os::Think
+  // Runs first in every Os::Think: a test's script over whole System frames
+  // (events and quit requests made there are seen by that frame).
+  std::function<void()> on_pump;
   // GL stand-in counters.
   int gl_setups = 0, gl_releases = 0, gl_frames = 0, gl_viewports = 0;
   int last_viewport_w = 0, last_viewport_h = 0;

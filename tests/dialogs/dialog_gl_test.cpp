@@ -1,0 +1,135 @@
+// A string prompt dialog in the default style on a real window, read back
+// while it runs and checked for the colours of its parts; then the window is
+// closed under it. DIALOG_SHOT=file.png keeps the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "Vund/source/Font.h"
+#include "Vund/source/OpenGl.h"
+#include "Vund/source/System.h"
+#include "Vund/source/VundFrameButtons.h"
+#include "Vund/source/VundFrameDecorators.h"
+#include "Vund/source/VundFrameDialogs.h"
+#include "Vund/source/VundFramePrompts.h"
+#include "Vund/source/VundFrameText.h"
+#include "Vund/source/VundFrameViews.h"
+#include "Vund/source/VundWindow.h"
+#include "png_shot.h"
+
+namespace {
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+Rect Of(const VundFrame* f) { return {f->GetX(), f->GetY(), f->GetWidth(), f->GetHeight()}; }
+
+Shot gShot;
+Rect gDialog, gPrompt, gOkay, gCancel;
+
+// Drawn after the dialog: once the layout has settled it reads the picture
+// and where the dialog's parts are, and the frame after it closes the window.
+class ShotFrame : public VundFrame {
+ public:
+  void RecomputeSize(int, int) override { width_ = height_ = 1; }
+  void Think(int) override {
+    if (frames_++ == kShotFrame + 1) window()->Destroy();
+  }
+  void Render() const override {
+    if (frames_ != kShotFrame) return;
+    gShot = ReadBackBuffer(window()->GetWidth(), window()->GetHeight());
+    for (ListId id = window()->frame_begin(); id.IsValid(); id = window()->frame_next(id))
+      if (window()->GetFrame(id) != this) gDialog = Of(window()->GetFrame(id));
+    FocusFrame* first = window()->GetFocusFrame();
+    gPrompt = Of(first);
+    FocusFrame* f = first;
+    do {
+      if (auto* b = dynamic_cast<ButtonWidget*>(f)) {
+        auto* label = static_cast<const TextFrame*>(
+            b->GetButtonFrame()->GetDummyFrame()->GetPaddedFrame()->GetChild());
+        (label->GetText() == "Okay" ? gOkay : gCancel) = Of(b);
+      }
+      f = window()->GetNextPossibleFocusFrame(f);
+    } while (f != first);
+  }
+
+ private:
+  static constexpr int kShotFrame = 4;
+  int frames_ = 0;
+};
+
+int CountPixels(const Rect& r, const std::function<bool(const unsigned char*)>& match) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.height; y++)
+    for (int x = r.x; x < r.x + r.width; x++) n += match(gShot.At(x, y));
+  return n;
+}
+
+// Within one step of each channel: drivers round 0.9 x 255 either way.
+bool Is(const unsigned char* p, int r, int g, int b) {
+  return abs(p[0] - r) <= 1 && abs(p[1] - g) <= 1 && abs(p[2] - b) <= 1;
+}
+
+TEST(DialogLook, StringPromptDialogInTheDefaultStyle) {
+  System::Init();
+  ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
+  if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
+  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  ASSERT_NE(font, nullptr);
+  InitDefaultFrameStyle(font);
+  window()->AddFrame(new ShotFrame, 0, 0, 0, 0, 1000);
+
+  std::string name = "unwritten";
+  DialogWidget::Result result = DialogWidget::StringPromptOkayCancel(
+      "Save the journey",
+      "Give the saved journey a name. A name that is already taken replaces the journey "
+      "saved under it.",
+      "Name", "First crossing", 30, &name, gDialogView);
+  // Closed under the dialog: Cancel, and the prompt's text is still written.
+  EXPECT_EQ(result, DialogWidget::Cancel);
+  EXPECT_EQ(name, "First crossing");
+  EXPECT_FALSE(window()->IsCreated());
+
+  ASSERT_EQ(gShot.width, 1024);
+  if (const char* out = getenv("DIALOG_SHOT")) {
+    EXPECT_TRUE(WritePng(gShot, out));
+  }
+  // 0.7 of the window's width, as high as its content, centred across and
+  // a little above the middle.
+  EXPECT_NEAR(gDialog.width, 717, 2);
+  EXPECT_GT(gDialog.height, 150);
+  EXPECT_NEAR(gDialog.x + gDialog.width / 2, 512, 2);
+  EXPECT_NEAR(gDialog.y, int(0.4f * (768 - gDialog.height)), 2);
+  // The window view's grey face fills most of the dialog, and nothing
+  // outside it; the title bar's bluish shades run along its top.
+  auto face = [](const unsigned char* p) { return Is(p, 204, 204, 204); };
+  EXPECT_GT(CountPixels(gDialog, face), gDialog.width * gDialog.height / 2);
+  EXPECT_EQ(CountPixels({0, 0, 1024, gDialog.y}, face), 0);
+  EXPECT_EQ(
+      CountPixels({0, gDialog.y + gDialog.height, 1024, 768 - gDialog.y - gDialog.height}, face),
+      0);
+  EXPECT_GT(CountPixels({gDialog.x, gDialog.y, gDialog.width, 8},
+                        [](const unsigned char* p) { return p[2] > p[0] + 8; }),
+            gDialog.width * 6);
+  // The focused prompt: its white box and its text selected in light blue.
+  EXPECT_GT(gPrompt.width, 200);
+  EXPECT_GT(CountPixels(gPrompt, [](const unsigned char* p) { return Is(p, 255, 255, 255); }), 100);
+  EXPECT_GT(CountPixels(gPrompt, [](const unsigned char* p) { return Is(p, 153, 153, 255); }), 300);
+  // Both buttons up in the grey face, side by side below the prompt, with
+  // dark blue text; neither has the focus ring.
+  for (const Rect& b : {gOkay, gCancel}) {
+    EXPECT_GT(b.y, gPrompt.y + gPrompt.height);
+    EXPECT_GT(CountPixels(b, [](const unsigned char* p) { return Is(p, 229, 229, 229); }), 200);
+    EXPECT_GT(CountPixels(b, [](const unsigned char* p) { return p[2] > 40 && p[0] < 40; }), 10);
+    EXPECT_EQ(CountPixels(b, [](const unsigned char* p) { return Is(p, 0, 0, 255); }), 0);
+  }
+  EXPECT_EQ(gOkay.y, gCancel.y);
+  EXPECT_LT(gOkay.x + gOkay.width, gCancel.x);
+
+  delete font;
+  System::ShutDown();
+}
+
+}  // namespace
