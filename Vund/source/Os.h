@@ -79,7 +79,9 @@ class Os {
   static void SetCurrentContext(OsWindowData* window);
   static void SwapBuffers(OsWindowData* window);
   // Swap interval 1 or 0 on every open window; a refusal is not an error.
-  static void EnableVSync(bool enable);
+  // True when every open window's swap now waits for the display (the
+  // interval was taken); false when switching off or when a window refused.
+  static bool EnableVSync(bool enable);
   // The main display's refresh rate in Hz; never 0 (60 when unknown).
   static int GetRefreshRate();
   // The main display's modes as (width, height), ascending, no duplicates.

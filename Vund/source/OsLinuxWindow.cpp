@@ -152,15 +152,22 @@ void Os::SwapBuffers(OsWindowData* w) {
   if (w->context) SDL_GL_SwapWindow(w->window);
 }
 
-void Os::EnableVSync(bool enable) {
+bool Os::EnableVSync(bool enable) {
   SDL_Window* current_window = SDL_GL_GetCurrentWindow();
   SDL_GLContext current_context = SDL_GL_GetCurrentContext();
+  bool waits = enable;
   for (OsWindowData* w : OsLinuxOpenWindows()) {
-    if (!w->context || SDL_GL_MakeCurrent(w->window, w->context) != 0) continue;
-    // Refused under some drivers (Xvfb): the frame pacing still holds.
-    SDL_GL_SetSwapInterval(enable ? 1 : 0);
+    if (!w->context || SDL_GL_MakeCurrent(w->window, w->context) != 0) {
+      waits = false;
+      continue;
+    }
+    // Refused under some drivers (Xvfb): the System then paces by its clock.
+    // Read back too: an accepted call is no promise the interval took.
+    if (SDL_GL_SetSwapInterval(enable ? 1 : 0) != 0 || SDL_GL_GetSwapInterval() != 1)
+      waits = false;
   }
   if (current_context) SDL_GL_MakeCurrent(current_window, current_context);
+  return waits && !OsLinuxOpenWindows().empty();
 }
 
 int Os::GetRefreshRate() {

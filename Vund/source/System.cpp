@@ -1,5 +1,6 @@
 #include "System.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Base.h"
@@ -52,7 +53,8 @@ System::System()
       sound_manager_(new SoundManager),
       start_time_(Os::GetTime()),
       previous_frame_time_(start_time_),
-      start_time_micro_(Os::GetTimeMicro()) {}
+      start_time_micro_(Os::GetTimeMicro()),
+      paced_start_micro_(start_time_micro_) {}
 
 System::~System() {
   delete sound_manager_;
@@ -124,21 +126,33 @@ void System::SampleFrameRate(int now) {
 int System::Think() {
   const bool vsync = window_->IsVSyncRequested();
   if (refresh_countdown_ <= 0 && vsync) {
+    JudgeSwapWait();
     refresh_rate_ = Os::GetRefreshRate();
     refresh_countdown_ = 1000;
   }
 
-  // Pacing by the clock: where the swap does not wait for the display (no
-  // vertical sync to be had, as on a virtual display) this alone holds the
-  // frame rate to the display's.
+  // Where the swap waits for the display, the next frame starts one refresh
+  // period after the previous one began, plus that frame's swap. Where it
+  // does not (no vertical sync to be had, as on a virtual display, or a
+  // driver that ignores the swap interval), adding the swap would stretch
+  // every frame past the period: pace to the period by the clock instead.
+  const bool by_swap = vsync && window_->DoesSwapWait() && !pace_by_clock_;
+  bool slept = false;
   int now = Os::GetTime();
-  if (vsync) {
+  if (by_swap) {
     int target = previous_frame_time_ + last_swap_time_ +
                  (refresh_rate_ > 0 ? 1000 / refresh_rate_ : 0);
     while (now < target) {
       Os::Sleep(target - now);
+      slept = true;
       now = Os::GetTime();
     }
+    paced_start_micro_ = Os::GetTimeMicro();
+  } else if (vsync && refresh_rate_ > 0) {
+    paced_start_micro_ = PaceToPeriod();
+    now = Os::GetTime();
+  } else {
+    paced_start_micro_ = Os::GetTimeMicro();
   }
 
   int dt = now - previous_frame_time_;
@@ -149,8 +163,44 @@ int System::Think() {
   Os::Think();
   sound_manager_->Think();
   last_swap_time_ = window_->Think(dt);
+  NoteSwap(by_swap && slept);
   frame_count_++;
   return dt;
+}
+
+int64_t System::PaceToPeriod() {
+  const int64_t period = 1000000 / refresh_rate_;
+  const int64_t target = paced_start_micro_ + period;
+  int64_t now = Os::GetTimeMicro();
+  if (now >= target) return now;  // a late frame: the cadence starts again
+  // Whole milliseconds, to the nearest: the cadence, not each frame, keeps
+  // the fraction of a millisecond.
+  while (target - now >= 500) {
+    Os::Sleep(int((target - now + 500) / 1000));
+    now = Os::GetTimeMicro();
+  }
+  return now >= target + period ? now : target;
+}
+
+void System::NoteSwap(bool only_waited) {
+  const bool swapped = window_->IsCreated() && !window_->IsMinimized();
+  const int64_t end = Os::GetTimeMicro();
+  if (swapped && only_waited && swap_end_micro_ != 0 && swap_gaps_.size() < kMaxSwapGaps)
+    swap_gaps_.push_back(end - swap_end_micro_);
+  swap_end_micro_ = swapped ? end : 0;
+}
+
+void System::JudgeSwapWait() {
+  // A swap that waits for the display ends one refresh after the one before
+  // when the frame between them had time to spare; the median passes over
+  // missed refreshes and a driver's queued first swaps.
+  if (swap_gaps_.size() >= kMinSwapGaps && refresh_rate_ > 0) {
+    auto middle = swap_gaps_.begin() + swap_gaps_.size() / 2;
+    std::nth_element(swap_gaps_.begin(), middle, swap_gaps_.end());
+    const int64_t period = 1000000 / refresh_rate_;
+    if (std::llabs(*middle - period) > kSwapGapTolerance) pace_by_clock_ = true;
+  }
+  swap_gaps_.clear();
 }
 
 void System::Sleep(int ms) { Os::Sleep(ms); }

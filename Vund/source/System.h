@@ -48,8 +48,21 @@ class System {
   System& operator=(const System&) = delete;
 
   void SampleFrameRate(int now);
+  // Pacing where the swap does not wait: sleeps until one refresh period
+  // after the previous frame's start; returns this frame's start.
+  int64_t PaceToPeriod();
+  // After the window's step: keeps the gap between swaps of frames that
+  // slept before them (they only waited for the display).
+  void NoteSwap(bool only_waited);
+  // At each reading of the refresh rate: when the swaps said to wait are
+  // not one period apart, pacing by the swap does not hold the display's
+  // rate, and the clock paces from then on.
+  void JudgeSwapWait();
 
   static constexpr int kNumSamples = 20;
+  static constexpr size_t kMinSwapGaps = 10;
+  static constexpr size_t kMaxSwapGaps = 1024;
+  static constexpr int64_t kSwapGapTolerance = 250;  // microseconds
 
   VundWindow* window_;
   SoundManager* sound_manager_;
@@ -60,6 +73,11 @@ class System {
   int32_t start_time_;
   int32_t previous_frame_time_;
   int64_t start_time_micro_;
+  // Start of the previous frame on the pacing cadence, OS microseconds.
+  int64_t paced_start_micro_;
+  int64_t swap_end_micro_ = 0;  // end of the previous frame's swap; 0 for none
+  std::vector<int64_t> swap_gaps_;
+  bool pace_by_clock_ = false;  // measured: the swap-based target fails
   float frame_rate_ = 0;
   bool ring_full_ = false;
   int32_t ring_next_ = 0;

@@ -109,7 +109,7 @@ bool VundWindow::Create(int width, int height, bool is_full_screen,
 int VundWindow::Think(int dt) {
   if (!is_created_) return 0;
   if (!vsync_applied_) {
-    Os::EnableVSync(vsync_requested_);
+    swap_waits_ = Os::EnableVSync(vsync_requested_);
     vsync_applied_ = true;
   }
   Os::WindowThink(os_data_);

@@ -49,6 +49,9 @@ class VundWindow {
     }
   }
   bool IsVSyncRequested() const { return vsync_requested_; }
+  // Whether each swap waits for the display, as the OS layer said when the
+  // window's step last applied vertical sync; true until then.
+  bool DoesSwapWait() const { return !vsync_applied_ || swap_waits_; }
 
   // The nearest size with the settings' aspect and minimum rules and the
   // same area. The outputs may alias the window's own width and height.
@@ -155,6 +158,7 @@ class VundWindow {
   const Image* icon_ = nullptr;
   bool vsync_requested_ = false;
   bool vsync_applied_ = false;
+  bool swap_waits_ = false;
   bool is_in_focus_ = false;
   bool is_minimized_ = false;
   bool is_recreated_ = false;

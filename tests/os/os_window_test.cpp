@@ -176,11 +176,13 @@ TEST_F(OsWindowTest, RefreshRateVSyncAndTitleWord) {
   OsWindowData* b = Os::CreateWindow("b", 300, 300, 64, 64, false, 0, nullptr, false);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  // Swap interval is set on every window (a refusal is fine) and leaves the
-  // current context where it was.
-  Os::EnableVSync(true);
+  // Swap interval is set on every window (a refusal is fine, and reported:
+  // the virtual display refuses it) and leaves the current context where it
+  // was.
+  bool waits = Os::EnableVSync(true);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), b->context);
-  Os::EnableVSync(false);
+  EXPECT_EQ(waits, SDL_GL_GetSwapInterval() == 1);
+  EXPECT_FALSE(Os::EnableVSync(false));
   Os::WindowThink(a);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), a->context);
 

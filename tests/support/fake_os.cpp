@@ -130,8 +130,19 @@ void Os::SetCurrentContext(OsWindowData*) {}
 void Os::SwapBuffers(OsWindowData*) {
   gState.swaps++;
   gState.time += gState.swap_ms;
+  if (!gState.swap_waits || gState.refresh_rate <= 0) return;
+  const int64_t rate = gState.refresh_rate;
+  const int64_t now = Os::GetTimeMicro();
+  auto refresh = [rate](int64_t k) { return (k * 1000000 + rate - 1) / rate; };
+  int64_t k = now * rate / 1000000;
+  while (refresh(k) < now) k++;
+  gState.time = int(refresh(k) / 1000);
+  gState.micro = int(refresh(k) % 1000);
 }
-void Os::EnableVSync(bool) {}
+bool Os::EnableVSync(bool enable) {
+  gState.vsync_enables++;
+  return enable && !gState.swap_interval_refused;
+}
 int Os::GetRefreshRate() {
   gState.refresh_reads++;
   return gState.refresh_rate;
@@ -145,7 +156,7 @@ void Os::SetMousePosition(int x, int y) {
   gState.mouse_y = y;
 }
 int Os::GetTime() { return gState.time; }
-int64_t Os::GetTimeMicro() { return int64_t(gState.time) * 1000; }
+int64_t Os::GetTimeMicro() { return int64_t(gState.time) * 1000 + gState.micro; }
 void Os::Sleep(int ms) {
   gState.sleeps.push_back(ms);
   gState.time += ms;

@@ -26,8 +26,13 @@ struct State {
   int num_joysticks = 0;
   bool num_lock = false, caps_lock = false;  // carried by queued events
   int mouse_x = 0, mouse_y = 0;              // screen coordinates
+  int micro = 0;              // microseconds past `time` (moved only by a waiting swap)
   int swap_ms = 0;            // each swap takes this long
   int refresh_rate = 60;
+  // A display that refreshes refresh_rate times a second from time 0: each
+  // swap then also waits for the next refresh (at or after its end).
+  bool swap_waits = false;
+  bool swap_interval_refused = false;  // Os::EnableVSync(true) reports false
   bool fail_create = false;   // every CreateWindow fails
   int fail_creates = 0;       // so many next CreateWindow calls fail
   std::vector<std::pair<int, int>> modes;  // GetFullScreenModes
@@ -35,7 +40,7 @@ struct State {
   std::vector<std::string> subdirectories;  // ListSubdirectories
   // What the framework asked for.
   int inits = 0, shutdowns = 0, pumps = 0, refresh_reads = 0;
-  int creates = 0, destroys = 0, swaps = 0, set_sizes = 0;
+  int creates = 0, destroys = 0, swaps = 0, set_sizes = 0, vsync_enables = 0;
   int last_set_width = 0, last_set_height = 0;
   int open_windows = 0;
   bool cursor_shown = true;

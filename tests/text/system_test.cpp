@@ -39,17 +39,81 @@ TEST_F(SystemClock, PacingTarget) {
   EXPECT_EQ(system()->Think(), 33);
   EXPECT_EQ(FakeOs::state().sleeps.size(), 2u);
 
-  // The rate is read again only after 1000 ms of frames.
+  // The rate is read again only after 1000 ms of frames (slow ones here:
+  // paced frames 19 ms apart would show a swap that does not wait).
   FakeOs::state().refresh_rate = 100;
   int before = FakeOs::state().refresh_reads;
   EXPECT_EQ(before, 1);
   int reread_at = -1;
   for (int i = 0; i < 60 && reread_at < 0; i++) {
+    FakeOs::state().time += 20;
     system()->Think();
     if (FakeOs::state().refresh_reads > before) reread_at = system()->GetTime();
   }
   EXPECT_GE(reread_at, 1000);
   EXPECT_EQ(system()->Think(), 13);  // 10 ms at 100 Hz, plus the swap
+}
+
+namespace {
+// Runs frames until the System has run `ms` of them; the dt of each.
+std::vector<int> FramesFor(int ms) {
+  std::vector<int> dts;
+  for (int total = 0; total < ms;) {
+    dts.push_back(system()->Think());
+    total += dts.back();
+  }
+  return dts;
+}
+}  // namespace
+
+TEST_F(SystemClock, WhereTheSwapDoesNotWaitFramesComeOneRefreshApart) {
+  struct Case {
+    const char* what;
+    bool refused;  // the platform says so; else the frames show it
+    int swap_ms;
+  } cases[] = {{"interval refused", true, 3},
+               {"interval ignored, slow swap", false, 3},
+               {"interval ignored, quick swap", false, 0}};
+  for (const Case& c : cases) {
+    System::ShutDown();
+    FakeOs::Reset();
+    System::Init();
+    ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
+    FakeOs::state().swap_interval_refused = c.refused;
+    FakeOs::state().swap_ms = c.swap_ms;
+    window()->SetVSync(true);
+    // A measured verdict needs a second of frames; the platform's is at once.
+    FramesFor(c.refused ? 17 : 2100);
+    std::vector<int> dts = FramesFor(3000);
+    int total = 0;
+    for (int dt : dts) {
+      EXPECT_TRUE(dt == 16 || dt == 17) << c.what << ": " << dt;
+      total += dt;
+    }
+    // 60 Hz: 180 frames in 3 s, the fractions of a millisecond kept.
+    EXPECT_EQ(dts.size(), 180u) << c.what << " in " << total << " ms";
+  }
+}
+
+TEST_F(SystemClock, WhereTheSwapWaitsTheTargetCountsTheSwap) {
+  FakeOs::state().swap_waits = true;
+  window()->SetVSync(true);
+  int start = FakeOs::state().time;  // the previous frame's start
+  int swap = 0;                      // what its swap took
+  int light_start = 0;
+  for (int frame = 0; frame < 300; frame++) {
+    // A second of frames slower than the display: their swaps come two
+    // refreshes apart, which says nothing about the swap.
+    if (frame >= 120 && frame < 180) FakeOs::state().time += 20;
+    if (frame == 240) light_start = start;
+    int now = FakeOs::state().time;
+    int target = start + swap + 16;
+    start += system()->Think();
+    ASSERT_EQ(start, std::max(now, target)) << "frame " << frame;
+    swap = FakeOs::state().time - start;
+  }
+  // And the swaps hold the display's rate.
+  EXPECT_NEAR(start - light_start, 1000, 1);
 }
 
 TEST_F(SystemClock, FrameRate) {
