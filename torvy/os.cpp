@@ -10,6 +10,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <climits>
 #include <cstdint>
@@ -54,21 +55,6 @@ bool InstallSignalHandler() {
 }
 
 bool signal_handler_installed = InstallSignalHandler();
-
-// The current thread's stack, [low, high).
-void StackBounds(uintptr_t* low, uintptr_t* high) {
-  pthread_attr_t attr;
-  void* addr = nullptr;
-  size_t size = 0;
-  *low = 0;
-  *high = 0;
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    pthread_attr_getstack(&attr, &addr, &size);
-    pthread_attr_destroy(&attr);
-    *low = reinterpret_cast<uintptr_t>(addr);
-    *high = *low + size;
-  }
-}
 
 // Where a return address lies: the file of the object that holds it (the
 // executable or a shared library) and the address addr2line wants for it,
@@ -167,28 +153,34 @@ int exesize() {
 bool testInlined() { return true; }
 bool isUnoptimized() { return !testInlined(); }
 
+// Frames are followed through the unwind tables, so code built without
+// frame pointers (Lua's interpreter) does not cut the trace short.
+struct StackWalk {
+  std::vector<const void*>* addresses;
+  int skip;
+};
+
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* arg) {
+  StackWalk* walk = static_cast<StackWalk*>(arg);
+  uintptr_t ip = _Unwind_GetIP(context);
+  if (ip == 0) return _URC_END_OF_STACK;
+  if (walk->skip > 0) {
+    walk->skip--;
+    return _URC_NO_REASON;
+  }
+  walk->addresses->push_back(reinterpret_cast<const void*>(ip));
+  return walk->addresses->size() < static_cast<size_t>(kMaxFrames) ? _URC_NO_REASON
+                                                                     : _URC_END_OF_STACK;
+}
+
 __attribute__((noinline)) std::vector<const void*> dumpy_stack() {
   LOGF("Stacktracing (inlined)\n");
   std::vector<const void*> addresses;
   addresses.reserve(kMaxFrames);
   if (!testInlined()) return addresses;
-  uintptr_t low, high;
-  StackBounds(&low, &high);
-  // Our own frame is skipped: start at the caller's.
-  uintptr_t* fp = static_cast<uintptr_t*>(__builtin_frame_address(0));
-  uintptr_t here = reinterpret_cast<uintptr_t>(fp);
-  if (high == 0 || here < low || here >= high) return addresses;
-  fp = reinterpret_cast<uintptr_t*>(fp[0]);
-  while (addresses.size() < static_cast<size_t>(kMaxFrames)) {
-    uintptr_t f = reinterpret_cast<uintptr_t>(fp);
-    // Frames lie above the previous one, aligned, and wholly inside the stack.
-    if (f == 0 || f <= here || f % sizeof(uintptr_t) || f + 2 * sizeof(uintptr_t) > high) break;
-    const void* ret = reinterpret_cast<const void*>(fp[1]);
-    if (!ret) break;
-    addresses.push_back(ret);
-    here = f;
-    fp = reinterpret_cast<uintptr_t*>(fp[0]);
-  }
+  // Our own frame and our caller's are skipped: start at the caller's caller.
+  StackWalk walk{&addresses, 2};
+  _Unwind_Backtrace(CollectFrame, &walk);
   return addresses;
 }
 

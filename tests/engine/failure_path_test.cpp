@@ -145,6 +145,36 @@ TEST_F(FailurePath, ResolvedTraceNamesFunctionsAndLinesOfEachObject) {
   EXPECT_TRUE(Contains(trace[3], "libc_start")) << r.output;
 }
 
+// Lua's interpreter is built without frame pointers: a failure in a C
+// function that a script calls still traces through the interpreter's frames,
+// to main on the main stack and to the coroutine's first frame inside one.
+TEST_F(FailurePath, TraceFromAScriptGoesThroughTheInterpreter) {
+  struct Case {
+    const char* mode;
+    std::vector<std::string> frames;  // in this order, others may lie between
+  };
+  const Case cases[] = {
+      {"lua", {" - HandleFailure\\(", " - .*FailFromLua\\(", " - luaV_execute$", " - lua_pcall$",
+               "failure_prog\\.cpp:[0-9]+.* - main$"}},
+      {"lua-coroutine", {" - .*FailFromLua\\(", " - luaV_execute$", " - lcs_trampoline$"}},
+  };
+  for (const Case& c : cases) {
+    ChildResult r = Run({"--addr2line", c.mode});
+    EXPECT_EQ(r.signal, SIGKILL) << c.mode << r.output;
+    std::vector<std::string> trace;
+    for (const std::string& line : SplitLines(r.output))
+      if (std::regex_search(line, std::regex("\\]   \\S.* - "))) trace.push_back(line);
+    size_t at = 0;
+    for (const std::string& frame : c.frames) {
+      while (at < trace.size() && !std::regex_search(trace[at], std::regex(frame))) at++;
+      EXPECT_LT(at, trace.size()) << c.mode << ": no frame " << frame << " in order\n" << r.output;
+      at++;
+    }
+    EXPECT_EQ(ReporterArgs().size(), 7u) << c.mode << r.output;
+    unlink((dir_ + "/reporter_args.txt").c_str());
+  }
+}
+
 TEST_F(FailurePath, ExecutablePathWithBlanksReachesAddr2lineWhole) {
   std::string copy = dir_ + "/my game; rm -rf x";
   std::filesystem::copy_file(FAILURE_PROG, copy);

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <string>
 
+extern "C" {
+#include "lauxlib.h"
+#include "lualib.h"
+}
+
 #include "args.h"
 #include "core.h"
 #include "debug.h"
@@ -32,6 +37,21 @@ __attribute__((noinline)) void Overflow(volatile char* previous) {
   pad[0] = previous ? previous[0] : 1;
   if (pad[0] != 0) Overflow(pad);
   asm volatile("");
+}
+
+// A C function that scripts call; its failure must trace back through the
+// interpreter's frames.
+int FailFromLua(lua_State*) {
+  CHECK(!"called from a script");
+  return 0;
+}
+
+void RunScript(const char* chunk) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  lua_register(L, "fail", FailFromLua);
+  if (luaL_loadstring(L, chunk) == 0) lua_pcall(L, 0, 0, 0);
+  printf("script returned: %s\n", lua_tostring(L, -1));
 }
 
 const char* SourceName(FlagSource s) {
@@ -79,6 +99,9 @@ int main(int argc, const char** argv) {
     new StackString("second");
     delete first;
   }
+  if (mode == "lua") RunScript("local function outer() fail() end outer()");
+  if (mode == "lua-coroutine")
+    RunScript("local co = coroutine.create(function() fail() end) coroutine.resume(co)");
   if (mode == "in-stringprintf") StringPrintf("%s", reinterpret_cast<const char*>(16));
   if (mode == "no-exe") {
     unlink(exename().c_str());
