@@ -10,6 +10,9 @@
 
 namespace {
 
+// Between label and value, as a fraction of the window's height.
+const float kLabelGap = 0.01f;
+
 VundKey FirstKey(const KeyEvent& event) {
   return event.keys.empty() ? kKeyNone : event.keys[0];
 }
@@ -44,6 +47,8 @@ void GuiMenuItem::OnSelectionChange(bool, Action*) {}
 VundFrame* GuiMenuItem::MakeRow(const std::string& label, VundFrame* value,
                                 const MenuView* view) {
   RowFrame* row = new RowFrame(2);
+  // The cells are as wide as their texts: keep the two apart.
+  row->SetPadding(kLabelGap);
   row->SetCell(0, new TextFrame(label, view->GetTextStyle()));
   row->SetCell(1, value);
   return row;

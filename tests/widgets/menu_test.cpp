@@ -170,6 +170,25 @@ TEST_F(MenuNavigationTest, CellsAndLines) {
   }
 }
 
+// A new border style rebuilds every cell around the same item frames.
+TEST_F(MenuNavigationTest, BorderStyleWrapsEveryItem) {
+  MenuFrame* menu = new MenuFrame(gMenuView, 2, true);
+  for (int i = 0; i < 3; i++) menu->AddItem(new NamedItem(kNames[i]));
+  BuildMenu(menu, 0, 0);
+  VundFrame* item_frame = menu->GetItem(1)->GetFrame();
+  menu->SetBorderStyle(new MenuFrame::BasicItemBorderFactory(3));
+  Frame();
+  EXPECT_EQ(menu->GetWidth(), 2 * 106);
+  EXPECT_EQ(menu->GetHeight(), 2 * 26);
+  EXPECT_EQ(item_frame->GetX(), menu->GetX() + 106 + 1 + 3);
+  // At least the cell's share: half the window's width less the margins.
+  menu->SetBorderStyle(new MenuFrame::BasicItemBorderFactory(
+      0, 0, MenuFrame::BasicItemBorderFactory::kMin));
+  Frame();
+  EXPECT_EQ(menu->GetWidth(), 1024);
+  TearDownMenu();
+}
+
 // A click that moves the focus to the menu selects; only the next click on
 // the selected item confirms.
 TEST_F(MenuNavigationTest, ClickThatGivesTheFocusOnlySelects) {

@@ -1,5 +1,6 @@
 // One frame of every widget in the default style on a real window, read back
-// and checked for the colours of their looks. WIDGET_SHOT=file.png keeps it.
+// and checked for the colours of their looks. WIDGET_SHOT=file.png keeps it
+// (MENU_SHOT=file.png the menus' picture).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "Vund/source/VundFrameButtons.h"
 #include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameMaxSize.h"
+#include "Vund/source/VundFrameMenus.h"
 #include "Vund/source/VundFramePrompts.h"
 #include "Vund/source/VundFrameScrolling.h"
 #include "Vund/source/VundFrameSliders.h"
@@ -125,6 +127,102 @@ TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
   EXPECT_GT(scrolling->GetScrollingFrame()->GetYOffset(), 0);
   // The box's white around the boxed prompt.
   EXPECT_GT(CountPixels(boxed, [](const unsigned char* p) { return Is(p, 255, 255, 255); }), 500);
+
+  window()->ClearFrames();
+  delete font;
+  System::ShutDown();
+}
+
+// Pixels of a rectangle of the last shot that match.
+int CountPixels(int x1, int y1, int x2, int y2,
+                const std::function<bool(const unsigned char*)>& match) {
+  int n = 0;
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) n += match(gShot.At(x, y));
+  return n;
+}
+
+bool IsLabel(const unsigned char* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; }
+bool IsValue(const unsigned char* p) { return p[2] > p[0] + 60 && p[0] < 120; }
+
+// A focused menu of every item kind with its string prompt confirmed, and an
+// unfocused grid of select items, in the default style.
+TEST(WidgetLook, MenusInTheDefaultStyle) {
+  System::Init();
+  ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
+  if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
+  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  ASSERT_NE(font, nullptr);
+  InitDefaultFrameStyle(font);
+  window()->AddFrame(new Background, 0, 0, 0, 0, -10);
+
+  std::string name;
+  int number, level, grid_value;
+  VundKey key;
+  MenuFrame* menu = new MenuFrame(gMenuView, 1, true, MenuFrame::kMouseIgnored,
+                                  new MenuFrame::BasicItemBorderFactory(
+                                      0, 0.005f, MenuFrame::BasicItemBorderFactory::kExact));
+  menu->AddItem(new StringPromptMenuItem("Name", "Ada", 20, &name, gMenuView));
+  menu->AddItem(new IntegerPromptMenuItem("Number", 42, 0, 100, &number, gMenuView));
+  menu->AddItem(new KeyPromptMenuItem("Jump key", kKeyF5, kKeyEscape, kKeyBackspace, &key,
+                                      gMenuView));
+  menu->AddItem(new StringSelectMenuItem("Level", {"low", "mid", "high"}, 1, &level, gMenuView));
+  FocusFrame* focus = new FocusFrame(new RecWidthFrame(menu, 0.4f));
+  window()->AddFrame(focus, 0.05f, 0.05f, 0, 0, 0);
+
+  MenuFrame* grid = new MenuFrame(gMenuView, 3, true, MenuFrame::kMouseIgnored);
+  for (int i = 0; i < 6; i++)
+    grid->AddItem(new StringSelectMenuItem(Format("Option %d", i + 1), {"on", "off"}, i % 2,
+                                           &grid_value, gMenuView));
+  grid->SetSelection(4);
+  window()->AddFrame(new FocusFrame(new RecWidthFrame(grid, 0.6f)), 0.05f, 0.5f, 0, 0, 0);
+  window()->AddFrame(new ShotFrame, 0, 0, 0, 0, 1000);
+
+  for (int i = 0; i < 3; i++) system()->Think();
+  window()->DemandFocus(focus, false);
+  menu->Confirm(true);
+  system()->Think();
+  gTakeShot = true;
+  system()->Think();
+  gTakeShot = false;
+  ASSERT_EQ(gShot.width, 1024);
+  if (const char* out = getenv("MENU_SHOT")) {
+    EXPECT_TRUE(WritePng(gShot, out));
+  }
+
+  auto cell = [](const MenuFrame* m, int i, int* x1, int* y1, int* x2, int* y2) {
+    m->GetDummyFrame()->GetItemCoords(i, x1, y1, x2, y2);
+    *x1 += m->GetX();
+    *x2 += m->GetX();
+    *y1 += m->GetY();
+    *y2 += m->GetY();
+  };
+  auto focused = [](const unsigned char* p) { return Is(p, 140, 140, 229); };
+  auto unfocused = [](const unsigned char* p) { return Is(p, 178, 178, 242); };
+  int x1, y1, x2, y2;
+  ASSERT_TRUE(menu->IsConfirmed());
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    cell(menu, i, &x1, &y1, &x2, &y2);
+    // The highlight fills the selected cell only; every row has its label
+    // in black and its value in the prompt's blue.
+    if (i == 0)
+      EXPECT_GT(CountPixels(x1, y1, x2, y2, focused), (x2 - x1) * (y2 - y1) / 2);
+    else
+      EXPECT_EQ(CountPixels(x1, y1, x2, y2, focused), 0);
+    EXPECT_GT(CountPixels(x1, y1, x2, y2, IsLabel), 20);
+    EXPECT_GT(CountPixels(x1, y1, x2, y2, IsValue), 20);
+  }
+  for (int i = 0; i < 6; i++) {
+    SCOPED_TRACE(i);
+    cell(grid, i, &x1, &y1, &x2, &y2);
+    if (i == 4)
+      EXPECT_GT(CountPixels(x1, y1, x2, y2, unfocused), (x2 - x1) * (y2 - y1) / 2);
+    else
+      EXPECT_EQ(CountPixels(x1, y1, x2, y2, unfocused), 0);
+    EXPECT_GT(CountPixels(x1, y1, x2, y2, IsLabel), 20);
+    EXPECT_GT(CountPixels(x1, y1, x2, y2, IsValue), 10);
+  }
 
   window()->ClearFrames();
   delete font;
