@@ -25,6 +25,7 @@
 #include "perfbar_frame.h"
 #include "screenshot.h"
 #include "script_interface.h"
+#include "sounds.h"
 #include "util.h"
 
 extern "C" {
@@ -207,6 +208,7 @@ void luashutdown() {
   lua_close(L);
   LOGF("lua closed");
   L = nullptr;
+  stop_script_sounds();
   if (uilayer != nullptr) {
     delete uilayer;
     uilayer = nullptr;
@@ -305,7 +307,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   keys.StopKeyListening();
   meltdown();
   luashutdown();
-  // TODO(sound): clean_up_sounds once the sound cache exists.
+  clean_up_sounds();
   // The font stays: FreeType is gone with the System, and the process ends.
   System::ShutDown();
   LOGF("exiting");

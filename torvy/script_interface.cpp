@@ -19,6 +19,7 @@
 #include "perfbar.h"
 #include "screenshot.h"
 #include "script_random.h"
+#include "sounds.h"
 #include "traceback.h"
 
 extern "C" {
@@ -137,7 +138,8 @@ void register_script_interface(lua_State* L) {
       def("GetMouseY", &gmy),
       def("GetMouseX", &gmx),
       def("TriggerExit", &TriggerExit),
-      // "ControlSound_Core", "PlaySound_Core": with the sound cache.
+      def("ControlSound_Core", &ControllableSound),
+      def("PlaySound_Core", &DoASound),
       def("WasKeyPressed_Frame", &WasKeyPressedAdapter),
       def("IsKeyDownFrame", &IsKeyDownFrameAdapter),
       // "SetNoTexture": with the textures.
@@ -145,8 +147,9 @@ void register_script_interface(lua_State* L) {
       // "Texture": with the textures.
 
       // "GlTexture", "GlRenderbuffer", "GlFramebuffer", "GlProgram",
-      // "GlShader", "GlListID", "SourceSource_Make": with the GL handles
-      // and sounds.
+      // "GlShader", "GlListID": with the GL handles.
+      class_<SoundSource>("SourceSource_Make")
+          .def("Stop", &SoundSource::Stop),
       class_<FTF>("FancyTextFrame_Make")
           .def(constructor<const std::string&>())
           .def("GetX", &frame_get<FTF, &VundFrame::GetX>)

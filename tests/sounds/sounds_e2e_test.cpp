@@ -1,0 +1,119 @@
+// The scripts' sounds on the engine: a game folder with generated sounds, run
+// with OpenAL Soft's null output (mixing without a card) or with no device.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "wav.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char kStubReporter[] = "#!/bin/sh\nprintf '%s\\n' \"$@\" > reporter_args.txt\n";
+
+struct GameRun {
+  ChildResult child;
+  std::vector<std::string> lines;  // log messages without their prefix
+
+  int IndexOf(const std::string& line, int from = 0) const {
+    for (size_t i = from; i < lines.size(); i++)
+      if (lines[i] == line) return int(i);
+    return -1;
+  }
+  bool InOrder(const std::vector<std::string>& wanted) const {
+    int at = 0;
+    for (const std::string& w : wanted) {
+      if ((at = IndexOf(w, at)) < 0) return false;
+      at++;
+    }
+    return true;
+  }
+  // Of the line in [from, to).
+  int Count(const std::string& line, int from = 0, int to = -1) const {
+    int n = 0;
+    for (int i = from; i < (to < 0 ? int(lines.size()) : to); i++) n += lines[i] == line;
+    return n;
+  }
+};
+
+class SoundGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
+    fs::copy(std::string(GAMES) + "/sounds", dir_, fs::copy_options::recursive);
+    fs::create_directories(dir_ + "/torvy");
+    fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
+    fs::create_symlink(kFont, dir_ + "/Miramo.ttf");
+    WriteFile(dir_ + "/reporter", kStubReporter, true);
+    WriteFile(dir_ + "/data/tone.wav", MakeWav(800));
+    WriteFile(dir_ + "/data/long.wav", MakeWav(8000 * 30));  // outlasts the game
+  }
+  void TearDown() override {
+    if (!dump_.empty()) unlink(dump_.c_str());
+    RemoveTree(dir_);
+  }
+  GameRun Start(const std::string& drivers, std::vector<std::string> args = {}) {
+    args.insert(args.begin(), ENGINE);
+    GameRun run;
+    run.child = RunChild(args, dir_, {"ALSOFT_DRIVERS=" + drivers});
+    std::smatch m;
+    if (std::regex_search(run.child.output, m, std::regex("Wrote debug dump to (\\S+)")))
+      dump_ = m[1];
+    static const std::regex prefix("^\\[[^\\]]*\\] ?");
+    for (const std::string& line : SplitLines(run.child.output))
+      run.lines.push_back(std::regex_replace(line, prefix, ""));
+    return run;
+  }
+
+  std::string dir_, dump_;
+};
+
+TEST_F(SoundGame, ScriptSourcesStopWhenLuaClosesAndPlayedOnesPlayOn) {
+  GameRun r = Start("null");
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"load\t1", "source\tuserdata", "stopped", "nan\ttrue", "taken\t1",
+                         "lua closed", "stopped", "load\t2", "taken\t2", "lua closed",
+                         "stopped", "exiting"}))
+      << r.child.output;
+  // The class is there, but scripts cannot make a source of their own.
+  EXPECT_EQ(r.Count("class\tuserdata\tfalse\tattempt to call a nil value"), 2)
+      << r.child.output;
+  // The reload stops the script's loop only; the PlaySound_Core one plays on
+  // until the end, where the clean-up stops the two long sounds of either
+  // start after the second start's loop.
+  int reload = r.IndexOf("lua closed");
+  EXPECT_EQ(r.Count("stopped", reload, r.IndexOf("load\t2")), 1) << r.child.output;
+  int last = r.IndexOf("lua closed", reload + 1);
+  EXPECT_EQ(r.Count("stopped", last, r.IndexOf("exiting")), 5) << r.child.output;
+}
+
+TEST_F(SoundGame, WithoutADeviceTheGameGoesOnSilently) {
+  GameRun r = Start("none");
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"load\t1", "source\tuserdata", "nan\ttrue", "load\t2", "exiting"}))
+      << r.child.output;
+  // Only the script's own Stop: nothing played, so nothing is kept to stop.
+  EXPECT_EQ(r.Count("stopped"), 2) << r.child.output;
+}
+
+TEST_F(SoundGame, AMissingSoundEndsTheGameWithItsName) {
+  GameRun r = Start("null", {"missing"});
+  EXPECT_EQ(r.child.signal, SIGKILL) << r.child.output;
+  int error = -1;
+  for (size_t i = 0; i < r.lines.size(); i++)
+    if (r.lines[i].rfind("Error at torvy/sounds.cpp:", 0) == 0) error = int(i);
+  ASSERT_GE(error, 0) << r.child.output;
+  EXPECT_EQ(r.IndexOf("nowhere", error), error + 2) << r.child.output;  // after a blank
+  EXPECT_EQ(r.IndexOf("load\t2"), -1);
+}
+
+}  // namespace

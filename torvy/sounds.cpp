@@ -1,0 +1,89 @@
+#include "sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "InputStream.h"
+#include "System.h"
+#include "debug.h"
+
+std::map<std::pair<std::string, float>, SoundSample*> sounds;
+std::vector<SoundSource> ss;
+std::vector<SoundSource> script_sources;
+
+namespace {
+
+// One pass over ss: an erase moves the next source into the erased place,
+// and a later pass looks at it.
+void sweep_finished() {
+  for (size_t i = 0; i < ss.size(); i++) {
+    if (ss[i].IsStopped()) {
+      ss[i].Stop();
+      ss.erase(ss.begin() + i);
+    }
+  }
+  script_sources.erase(std::remove_if(script_sources.begin(), script_sources.end(),
+                                      [](const SoundSource& s) { return s.IsStopped(); }),
+                       script_sources.end());
+}
+
+}  // namespace
+
+float quantise_volume(float volume) {
+  // NaN would break the cache's ordering; out-of-range volumes would make a
+  // new sample per sixteenth.
+  if (!(volume > 0)) volume = 0;
+  if (volume > 1) volume = 1;
+  return ceilf(volume * 16) * 0.0625f;
+}
+
+SoundSample* SSLoad(const std::string& name, float volume) {
+  static const char* const kExtensions[] = {".caf", ".ogg", ".wav", ".flac"};
+  bool present = false;
+  for (const char* extension : kExtensions) {
+    InputStream stream("data/" + name + extension);
+    present = present || stream.IsValid();
+    SoundSample* sample = SoundSample::Load(stream, false, volume);
+    if (sample != nullptr) return sample;
+  }
+  // Without a device nothing loads; a game must not end for that.
+  if (present && !sound_manager()->HasSound()) return nullptr;
+  LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, "0");
+  LOGF("%s", name.c_str());
+  HandleFailure(__FILE__, __LINE__);
+}
+
+SoundSource SoundCore(const std::string& name, float volume, bool loop) {
+  sweep_finished();
+  float q = quantise_volume(volume);
+  SoundSample*& sample = sounds[std::make_pair(name, q)];
+  if (sample == nullptr) sample = SSLoad(name, q);
+  if (sample == nullptr) return SoundSource();
+  return sample->Play(loop, false);
+}
+
+SoundSource ControllableSound(const std::string& name, float volume, bool loop) {
+  SoundSource source = SoundCore(name, volume, loop);
+  if (!source.IsStopped()) script_sources.push_back(source);
+  return source;
+}
+
+void DoASound(const std::string& name, float volume) {
+  SoundSource source = SoundCore(name, volume, false);
+  if (!source.IsStopped()) ss.push_back(source);
+}
+
+void stop_script_sounds() {
+  // A looping channel would otherwise play on with nobody to stop it.
+  for (SoundSource& source : script_sources) source.Stop();
+  script_sources.clear();
+}
+
+void clean_up_sounds() {
+  for (SoundSource& source : ss) source.Stop();
+  ss.clear();
+  stop_script_sounds();
+  // Only once nothing plays them.
+  for (auto& entry : sounds) delete entry.second;
+  sounds.clear();
+}
