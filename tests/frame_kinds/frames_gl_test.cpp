@@ -82,7 +82,7 @@ class FramesGl : public ::testing::Test {
     setenv("ALSOFT_DRIVERS", "none", 1);
     System::Init();
     ASSERT_TRUE(window()->Create(kW, kH, false, VundWindowSettings()));
-    if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
+    ASSERT_TRUE(GlDataManager::IsContextLive());  // the window uploads what is registered
   }
   void TearDown() override { System::ShutDown(); }
   // Lays the frame out at (x, y) with the window's clip and draws it alone.

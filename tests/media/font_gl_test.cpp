@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "Font.h"
+#include "freetype_metrics.h"
 #include "gl_window.h"
 
 namespace {
@@ -45,6 +46,8 @@ class TextTest : public GlWindowTest {
 TEST_F(TextTest, TextStartsAtXAndSitsOnTheBaseline) {
   TextRenderer* r = Renderer(24, 0);
   const FontBitmap* b = r->GetBitmap();
+  const LineMetrics line = FreeTypeLineMetrics(kFontFile, 24);
+  const Metrics h = FreeTypeMetrics(kFontFile, 24, 'H'), i = FreeTypeMetrics(kFontFile, 24, 'I');
   for (int round = 0; round < 2; round++) {
     Clear();
     r->Print(20, 30, "HI", Color::White);
@@ -55,6 +58,10 @@ TEST_F(TextTest, TextStartsAtXAndSitsOnTheBaseline) {
     EXPECT_EQ(y1, 30 + b->ascent_ + b->y1_['H']);
     // The pen moves by H's advance; I's right edge is its x2 from there.
     EXPECT_EQ(x2, 20 - b->x1_['H'] + b->dx_['H'] + b->x2_['I']);
+    // The same places in FreeType's own numbers: the baseline at 30 + ascent.
+    EXPECT_EQ(y2, 30 + line.ascent + h.y2);
+    EXPECT_EQ(y1, 30 + line.ascent + h.y1);
+    EXPECT_EQ(x2, 20 - h.x1 + h.dx + i.x2);
     // A new context: the atlas uploads again and the lists compile again.
     Close();
     Open();
@@ -120,6 +127,9 @@ TEST_F(TextTest, UnderlineSpansTheText) {
   EXPECT_EQ(x2, pen_x + r->GetTextWidth(" ", true, true) - 1);
   EXPECT_EQ(y1, 10 + b->ascent_ + b->underline_offset_);
   EXPECT_EQ(y2, y1 + b->underline_height_ - 1);
+  const LineMetrics line = FreeTypeLineMetrics(kFontFile, 30);
+  EXPECT_EQ(y1, 10 + line.ascent + line.descent / 3);
+  EXPECT_EQ(y2 - y1 + 1, std::max(line.descent / 2 - line.descent / 3, 1));
 }
 
 TEST_F(TextTest, Screenshot) {

@@ -1,38 +1,18 @@
 // Fonts without drawing: sharing, measuring and the atlas.
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <memory>
 
 #include "Font.h"
 #include "fatal_trap.h"
+#include "freetype_metrics.h"
 #include "image_fixtures.h"
 
 namespace {
 
 const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// The font's own metrics for one character, straight from FreeType.
-struct Metrics {
-  int x1, x2, y1, y2, dx;
-};
-Metrics FreeTypeMetrics(int size, char c) {
-  FT_Library library;
-  FT_Init_FreeType(&library);
-  FT_Face face;
-  FT_New_Face(library, kFontFile, 0, &face);
-  FT_Set_Char_Size(face, 0, size * 80, 0, 0);
-  FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_BITMAP);
-  FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-  FT_GlyphSlot g = face->glyph;
-  Metrics m{g->bitmap_left, g->bitmap_left + (int)g->bitmap.width - 1, -g->bitmap_top,
-            -g->bitmap_top + (int)g->bitmap.rows - 1, (int)(g->advance.x / 64)};
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  return m;
-}
+Metrics FreeTypeMetrics(int size, char c) { return ::FreeTypeMetrics(kFontFile, size, c); }
 
 class FontTest : public ::testing::Test {
  protected:
@@ -101,6 +81,20 @@ TEST_F(FontTest, WidthsFollowTheFontsOwnMetrics) {
   EXPECT_GE(b->ascent_, -FreeTypeMetrics(20, '|').y1);
   EXPECT_GE(b->descent_, FreeTypeMetrics(20, 'j').y2);
   EXPECT_EQ(b->underline_offset_, b->descent_ / 3);
+  // Exactly FreeType's numbers for the font, glyph by glyph and for the line.
+  LineMetrics line = FreeTypeLineMetrics(kFontFile, 20);
+  EXPECT_EQ(b->ascent_, line.ascent);
+  EXPECT_EQ(b->descent_, line.descent);
+  EXPECT_EQ(b->underline_offset_, line.underline_offset);
+  EXPECT_EQ(b->underline_height_, line.underline_height);
+  for (char c : {'A', 'j', 'W', 'f', '.', '|', '_'}) {
+    Metrics m = FreeTypeMetrics(20, c);
+    EXPECT_EQ(b->x1_[int(c)], m.x1) << c;
+    EXPECT_EQ(b->x2_[int(c)], m.x2) << c;
+    EXPECT_EQ(b->y1_[int(c)], m.y1) << c;
+    EXPECT_EQ(b->y2_[int(c)], m.y2) << c;
+    EXPECT_EQ(b->dx_[int(c)], m.dx) << c;
+  }
   float left, top, right, bottom;
   b->GetTexCoords('\xe9', &left, &top, &right, &bottom);
   EXPECT_EQ(right, 0);

@@ -153,9 +153,8 @@ TEST(TextLoop, DrawsTextFancyTextAndTheDefaultLook) {
   System::Init();
   ASSERT_TRUE(window()->Create(800, 600, false, VundWindowSettings()));
   window()->SetVSync(true);
-  // The window is to upload the registered textures with its context; until
-  // it does, the test does (the font's atlases need it).
-  if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
+  // The font's atlases upload only because the window's context is live.
+  ASSERT_TRUE(GlDataManager::IsContextLive());
   Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   ASSERT_NE(font, nullptr);
   InitDefaultFrameStyle(font);

@@ -58,7 +58,7 @@ bool Is(const unsigned char* p, int r, int g, int b) {
 TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
   System::Init();
   ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
-  if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
+  ASSERT_TRUE(GlDataManager::IsContextLive());  // the window uploads what is registered
   Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
   ASSERT_NE(font, nullptr);
   InitDefaultFrameStyle(font);

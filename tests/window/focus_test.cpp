@@ -231,6 +231,38 @@ TEST_F(FocusRoutingTest, TabWalksTheRingAndShiftTabWalksBack) {
   EXPECT_EQ(VundWindow::GetNumQueuedPings(), 0);
 }
 
+TEST_F(WindowTest, ANewlyFocusedFrameIsPingedIntoView) {
+  // B (60 x 40) sits in a frame that records the pings coming up from it.
+  LoggingFocusFrame* a = Box("A");
+  LoggingFocusFrame* b = Box("B", 60, 40);
+  NamedSingle* around_b = new NamedSingle("around B", b);
+  window_->AddFrame(a, 0, 0, 0, 0, 0);
+  window_->AddFrame(around_b, 0.5f, 0, 0, 0, 0);
+  Frame(10);
+  auto press = [&](const VundKey& key) {
+    FakeOs::Key(key, 1);
+    Frame(10);
+    FakeOs::Key(key, 0);
+    Frame(10);
+  };
+  const std::vector<std::vector<int>> kAllOfB = {{0, 0, 59, 39}};
+  press(kKeyTab);
+  ASSERT_EQ(window_->GetFocusFrame(), b);
+  EXPECT_EQ(around_b->pings, kAllOfB);
+  press(kKeyTab);  // back to A: nothing more comes up from B
+  ASSERT_EQ(window_->GetFocusFrame(), a);
+  EXPECT_EQ(around_b->pings, kAllOfB);
+  around_b->pings.clear();
+  // A click that moves the focus pings too; one on the focus itself does not.
+  FakeOs::state().mouse_x = 100 + 520;
+  FakeOs::state().mouse_y = 100 + 10;
+  press(kKeyLeftMouseButton);
+  ASSERT_EQ(window_->GetFocusFrame(), b);
+  EXPECT_EQ(around_b->pings, kAllOfB);
+  press(kKeyLeftMouseButton);
+  EXPECT_EQ(around_b->pings, kAllOfB);
+}
+
 TEST_F(WindowTest, TabWithOneFocusFrameKeepsIt) {
   LoggingFocusFrame* a = Box("A");
   window_->AddFrame(a, 0, 0, 0, 0, 0);

@@ -4,8 +4,10 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <vector>
 
+#include "Vund/source/Image.h"
 #include "Vund/source/Input.h"
 #include "Vund/source/OpenGl.h"
 #include "Vund/source/Os.h"
@@ -125,6 +127,59 @@ TEST_F(WindowGlTest, ANewContextKeepsDrawing) {
   Step();
   EXPECT_EQ(probe_->At(5, 5), kBlue);
   EXPECT_EQ(probe_->At(100, 100), kBlack);
+}
+
+// A texture drawn over the frame's rectangle.
+class TextureFrame : public VundFrame {
+ public:
+  explicit TextureFrame(const Texture* t) : texture_(t) {}
+  void RecomputeSize(int, int) override { width_ = height_ = 40; }
+  void Render() const override {
+    GlUtils2d::RenderTexture(x_, y_, x_ + width_ - 1, y_ + height_ - 1, 0, 0, 1, 1, true,
+                             texture_, Color::White);
+  }
+  const Texture* texture_;
+};
+
+// 4 x 4: the left half red, the right half green.
+Image* HalvesImage() {
+  std::vector<unsigned char> rgb;
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 4; x++) {
+      rgb.push_back(x < 2 ? 255 : 0);
+      rgb.push_back(x < 2 ? 0 : 255);
+      rgb.push_back(0);
+    }
+  return new Image(rgb.data(), 4, 4, 24);
+}
+
+const unsigned kGreen = 0x00ff00;
+
+TEST_F(WindowGlTest, RegisteredTexturesAreUploadedWithEveryContext) {
+  // A texture made before any window: only the window's upload gives it a name.
+  delete window_;
+  std::unique_ptr<Image> image(HalvesImage());
+  Texture texture(image.get(), GL_NEAREST, GL_NEAREST);
+  EXPECT_EQ(texture.GetGlIdUnchecked(), 0u);
+  window_ = gWindow = new VundWindow;
+  ASSERT_TRUE(window_->Create(200, 150, false, VundWindowSettings()));
+  probe_ = new ProbeFrame;
+  window_->AddFrame(probe_, 0, 0, 0, 0, 1000000);
+  window_->AddFrame(new TextureFrame(&texture), 0.5f, 0, 0, 0, 0);
+  for (int round = 0; round < 2; round++) {
+    ASSERT_NE(texture.GetGlIdUnchecked(), 0u) << round;
+    Step();
+    EXPECT_EQ(probe_->At(101, 1), kRed) << round;
+    EXPECT_EQ(probe_->At(119, 39), kRed) << round;
+    EXPECT_EQ(probe_->At(120, 0), kGreen) << round;
+    EXPECT_EQ(probe_->At(139, 39), kGreen) << round;
+    EXPECT_EQ(probe_->At(140, 20), kBlack) << round;
+    EXPECT_EQ(probe_->At(120, 40), kBlack) << round;
+    // A new context: the window drops the name and uploads again.
+    ASSERT_TRUE(window_->Create(200, 150, false, VundWindowSettings()));
+  }
+  window_->ClearFrames();
+  probe_ = nullptr;
 }
 
 }  // namespace
