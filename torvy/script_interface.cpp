@@ -2,11 +2,14 @@
 // in the order the interface lists it, with the replaced standard functions.
 #include "script_interface.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include <luabind/luabind.hpp>
+#include <luabind/operator.hpp>
 #include <luabind/raw_policy.hpp>
 
 #include "Input.h"
@@ -14,12 +17,15 @@
 #include "VundFrameStyle.h"
 #include "VundFrameText.h"
 #include "core.h"
+#include "gl_handles.h"
 #include "keybridge.h"
 #include "os.h"
 #include "perfbar.h"
+#include "scene.h"
 #include "screenshot.h"
 #include "script_random.h"
 #include "sounds.h"
+#include "textures.h"
 #include "traceback.h"
 
 extern "C" {
@@ -68,6 +74,18 @@ template <class F>
 std::string frame_get_text(const F& frame) {
   return frame.GetText();
 }
+template <class F>
+void frame_hide(F& frame) {
+  frame.Hide();
+}
+template <class F>
+void frame_show(F& frame) {
+  frame.Show();
+}
+template <class F>
+void frame_set_layer(F& frame, int depth) {
+  frame.SetLayer(depth);
+}
 void text_set_text_size(ScriptTextFrame& frame, float size) { frame.SetTextSize(size); }
 void text_set_color(ScriptTextFrame& frame, const Color& color) { frame.SetColor(color); }
 
@@ -81,6 +99,35 @@ int gmx() { return input()->GetMouseX(); }
 void tsc(ScriptTextFrame* frame, float r, float g, float b, float a) {
   if (frame == nullptr) throw std::invalid_argument("Text_SetColor needs a text frame, not nil");
   frame->SetColor(Color(r, g, b, a));
+}
+
+// Refused here, before anything is created.
+class ScriptGlShader : public GlShader {
+ public:
+  explicit ScriptGlShader(const std::string& type) : GlShader(shader_type(type)) {}
+
+ private:
+  static unsigned shader_type(const std::string& type) {
+    unsigned gl_type = 0;
+    if (!GlShader::TypeOf(type, &gl_type))
+      throw std::invalid_argument("GlShader needs VERTEX_SHADER or FRAGMENT_SHADER, not " +
+                                  type);
+    return gl_type;
+  }
+};
+
+uint32_t tex_get_pixel(const WrappedTex& tex, int x, int y) {
+  if (!tex.Contains(x, y))
+    throw std::out_of_range("GetPixel(" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") is outside the " + std::to_string(tex.GetWidth()) + " x " +
+                            std::to_string(tex.GetHeight()) + " picture");
+  return tex.GetPixel(x, y);
+}
+
+void text_move(Text& text, float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y))
+    throw std::invalid_argument("Move needs finite coordinates");
+  text.ScaledMove(x, y);
 }
 
 int os_exit(lua_State* L) {
@@ -142,12 +189,22 @@ void register_script_interface(lua_State* L) {
       def("PlaySound_Core", &DoASound),
       def("WasKeyPressed_Frame", &WasKeyPressedAdapter),
       def("IsKeyDownFrame", &IsKeyDownFrameAdapter),
-      // "SetNoTexture": with the textures.
+      def("SetNoTexture", &SetNoTex),
       def("Text_SetColor", &tsc),
-      // "Texture": with the textures.
+      def("Texture", &GetTex),
 
-      // "GlTexture", "GlRenderbuffer", "GlFramebuffer", "GlProgram",
-      // "GlShader", "GlListID": with the GL handles.
+      class_<GlTexture>("GlTexture").def(constructor<>()).def("get", &GlTexture::get),
+      class_<GlRenderbuffer>("GlRenderbuffer")
+          .def(constructor<>())
+          .def("get", &GlRenderbuffer::get),
+      class_<GlFramebuffer>("GlFramebuffer")
+          .def(constructor<>())
+          .def("get", &GlFramebuffer::get),
+      class_<GlProgram>("GlProgram").def(constructor<>()).def("get", &GlProgram::get),
+      class_<ScriptGlShader>("GlShader")
+          .def(constructor<const std::string&>())
+          .def("get", &ScriptGlShader::get),
+      class_<GlListID>("GlListID").def(constructor<>()).def("get", &GlListID::get),
       class_<SoundSource>("SourceSource_Make")
           .def("Stop", &SoundSource::Stop),
       class_<FTF>("FancyTextFrame_Make")
@@ -182,8 +239,27 @@ void register_script_interface(lua_State* L) {
           .def("GetText", &frame_get_text<TF>),
       class_<PerfBarManager>("Perfbar_Init")
           .def(constructor<float, float, float>())
-          .def("Destroy", &PerfBarManager::Destroy)
-      // "WrappedTex_Internal", "Fader_Make", "Text_Make": with the scene
-      // objects and textures.
+          .def("Destroy", &PerfBarManager::Destroy),
+      class_<WrappedTex>("WrappedTex_Internal")
+          .def("GetWidth", &WrappedTex::GetWidth)
+          .def("GetHeight", &WrappedTex::GetHeight)
+          .def("GetInternalWidth", &WrappedTex::GetInternalWidth)
+          .def("GetInternalHeight", &WrappedTex::GetInternalHeight)
+          .def("SetTexture", &WrappedTex::SetTexture)
+          .def("GetPixel", &tex_get_pixel)
+          .def(tostring(const_self)),
+      class_<Fader>("Fader_Make")
+          .def(constructor<>())
+          .def("SetOpacity", &Fader::SetOpacity)
+          .def("Hide", &frame_hide<Fader>)
+          .def("Show", &frame_show<Fader>)
+          .def("SetLayer", &frame_set_layer<Fader>),
+      class_<Text>("Text_Make")
+          .def(constructor<const std::string&>())
+          .def("Move", &text_move)
+          .def("Hide", &frame_hide<Text>)
+          .def("Show", &frame_show<Text>)
+          .def("SetLayer", &frame_set_layer<Text>)
+          .def("SetText", &Text::WrappedText)
   ];
 }

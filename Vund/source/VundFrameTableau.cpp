@@ -30,6 +30,7 @@ ListId TableauFrame::AddChild(VundFrame* child, float rel_x, float rel_y,
   ASSERT(ListId(child_pos_.push_back(pos)) == result);
   render_order_.push_back(result);
   order_dirty_ = true;
+  CompactRenderOrder();
   return result;
 }
 
@@ -46,6 +47,7 @@ void TableauFrame::MoveChild(ListId id, int depth) {
   pos.order_index = int(render_order_.size());
   render_order_.push_back(id);
   order_dirty_ = true;
+  CompactRenderOrder();
 }
 
 void TableauFrame::SetChildJustify(ListId id, float horz_justify, float vert_justify) {
@@ -102,8 +104,17 @@ void TableauFrame::SortRenderOrder() const {
   order_dirty_ = false;
 }
 
+// Each depth change leaves an empty slot; a tableau that is not drawn (a
+// minimised window) would otherwise gather them without end. Not while
+// drawing: Render walks the order by index.
+void TableauFrame::CompactRenderOrder() {
+  if (!rendering_ && render_order_.size() > 2 * size_t(children_.size()) + 32)
+    SortRenderOrder();
+}
+
 void TableauFrame::Render() const {
   if (order_dirty_) SortRenderOrder();
+  rendering_ = true;
   // Drawing may add or remove children (scripts create scene objects while
   // drawing): walk by index, re-read the size, skip emptied slots.
   for (size_t i = 0; i < render_order_.size(); i++) {
@@ -112,4 +123,5 @@ void TableauFrame::Render() const {
     const VundFrame* c = children_[id];
     if (c->IsShown()) c->Render();
   }
+  rendering_ = false;
 }

@@ -44,10 +44,12 @@ class TableauFrame : public MultiParentFrame {
 
   void OnChildLeaving(ListId id) override;
   void SortRenderOrder() const;
+  void CompactRenderOrder();
 
   // Render keeps the order indexes current, so they change under const.
   mutable List<Placement> child_pos_;
   // Sorted lazily by Render, which is const.
   mutable std::vector<ListId> render_order_;
   mutable bool order_dirty_ = false;
+  mutable bool rendering_ = false;
 };

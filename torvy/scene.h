@@ -1,0 +1,36 @@
+// Scene objects scripts make in world: a fader over all of it and marked-up
+// text placed on a 640 x 480 virtual screen. Both are in world from their
+// construction to their destruction, at depth 0 until SetLayer.
+#pragma once
+
+#include <string>
+
+#include "VundFrameBoxes.h"
+#include "VundFrameText.h"
+#include "world.h"
+
+class Fader : public Destroyable<SolidBoxFrame> {
+ public:
+  // Fully transparent black, the size of world.
+  Fader();
+  std::string GetType() const override { return "Fader"; }
+  // Black at opacity a; the next draw shows it.
+  void SetOpacity(float a);
+};
+
+class Text : public Destroyable<FancyTextFrame> {
+ public:
+  // Opaque white text s (it may change its colour with its own markup).
+  explicit Text(const std::string& s);
+  // Logs "Obliterating text".
+  ~Text() override;
+  std::string GetType() const override { return "Text"; }
+
+  // Centres the text at (x, y) of a 640 x 480 screen stretched over world.
+  // Coordinates are clamped to kMaxCoordinate either way; they must be finite.
+  void ScaledMove(float x, float y);
+  // The text s in opaque white; the same s again changes nothing.
+  void WrappedText(const std::string& s);
+
+  static constexpr float kMaxCoordinate = 64000;
+};
