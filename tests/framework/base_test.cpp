@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Base.h"
+#include "child_process.h"
 #include "fatal_death.h"
 
 namespace {
@@ -46,7 +47,10 @@ TEST(Log, FileNamesAreCutAfterTheirLastSeparator) {
 }
 
 TEST(Log, LogFileGetsEveryLineAndIsFlushed) {
-  std::string path = ::testing::TempDir() + "/vund-log-test.txt";
+  // A folder of this run's own: two checkouts testing at once must not
+  // share (and remove) one file.
+  std::string dir = MakeTempDir();
+  std::string path = dir + "/log.txt";
   EXPECT_EXIT(
       {
         LogToFile(path, false);
@@ -59,7 +63,7 @@ TEST(Log, LogFileGetsEveryLineAndIsFlushed) {
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "^Program started at: .*\n\\[base_test.cpp:[0-9]+\\] to the file\n$");
-  remove(path.c_str());
+  RemoveTree(dir);
 }
 
 TEST(LogDeath, TargetCannotChangeAfterTheFirstLine) {

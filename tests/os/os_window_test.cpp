@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
@@ -260,22 +261,38 @@ TEST_F(OsWindowTest, ClockSleepThreadsAndMutexes) {
   EXPECT_GE(Os::GetTimeMicro() - t0, 20000);
   EXPECT_GE(Os::GetTime() - ms0, 19);
 
-  static std::atomic<int> runs{0};
-  static OsMutex* mutex = Os::NewMutex();
-  static int three = 3;
-  Os::AcquireMutex(mutex);
-  Os::StartThread(
-      [](void* arg) {
-        Os::AcquireMutex(mutex);
-        runs += *static_cast<int*>(arg);
-        Os::ReleaseMutex(mutex);
-      },
-      &three);
-  Os::Sleep(5);
-  EXPECT_EQ(runs.load(), 0);  // held back by the mutex
-  Os::ReleaseMutex(mutex);
-  for (int i = 0; i < 500 && runs.load() == 0; ++i) Os::Sleep(2);
-  EXPECT_EQ(runs.load(), 3);
-  Os::DeleteMutex(mutex);
+  // Two workers add to a plain counter under the mutex; the test waits for
+  // both to be done with it before deleting it.
+  struct Shared {
+    OsMutex* mutex = Os::NewMutex();
+    long counter = 0;  // not atomic: only the mutex keeps the additions whole
+    std::mutex done_mutex;
+    std::condition_variable done_cv;
+    int done = 0;
+  } shared;
+  constexpr int kWorkers = 2, kAdds = 200000;
+  for (int w = 0; w < kWorkers; w++) {
+    Os::StartThread(
+        [](void* arg) {
+          Shared* s = static_cast<Shared*>(arg);
+          for (int i = 0; i < kAdds; i++) {
+            Os::AcquireMutex(s->mutex);
+            s->counter = s->counter + 1;
+            Os::ReleaseMutex(s->mutex);
+          }
+          // Notified under the lock: the waiter cannot wake and destroy
+          // these before this thread lets go of them.
+          std::lock_guard<std::mutex> lock(s->done_mutex);
+          s->done++;
+          s->done_cv.notify_all();
+        },
+        &shared);
+  }
+  {
+    std::unique_lock<std::mutex> lock(shared.done_mutex);
+    shared.done_cv.wait(lock, [&] { return shared.done == kWorkers; });
+  }
+  EXPECT_EQ(shared.counter, long(kWorkers) * kAdds);
+  Os::DeleteMutex(shared.mutex);
   EXPECT_TRUE(Os::ListFiles("/").empty());
 }

@@ -204,6 +204,23 @@ TEST_F(SystemClock, WaitForKeyPressEndsWhenTheWindowIsGone) {
   EXPECT_EQ(input()->WaitForKeyPress(true, true, true), kKeyNone);
 }
 
+TEST_F(SystemClock, WaitForKeyPressReturnsTheFirstKeyPressedWhileItWaits) {
+  const VundKey kA(97, -1), kB(98, -1);
+  system()->Think();   // past the new window's first frame, which clears keys
+  FakeOs::Key(kB, 1);  // pressed before the wait: its first frame takes it
+  // Frames 3 to 5 of the wait: keys it was not asked for, then A.
+  FakeOs::state().on_pump = [&] {
+    int frame = FakeOs::state().pumps - 1;
+    if (frame == 3) FakeOs::Key(kKeyLeftShift, 1);
+    if (frame == 4) FakeOs::Key(kKeyLeftMouseButton, 1);
+    if (frame == 5) FakeOs::Key(kA, 1);
+    FakeOs::state().time += 10;
+  };
+  EXPECT_EQ(input()->WaitForKeyPress(false, false, false), kA);
+  EXPECT_EQ(FakeOs::state().pumps - 1, 5);
+  FakeOs::state().on_pump = nullptr;
+}
+
 TEST_F(SystemClock, APlatformQuitRequestDestroysTheWindowDuringThePump) {
   FakeOs::RequestQuit();
   EXPECT_TRUE(window()->IsCreated());  // nothing before the pump runs
