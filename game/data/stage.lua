@@ -26,8 +26,68 @@ local help = FancyTextFrame_Make(
   M .. "/BCffffff" .. M .. ", letters and digits show below, " ..
   M .. "Cffcc44" .. M .. "F12" .. M .. "Cffffff" .. M .. " reloads the scripts, " ..
   M .. "Cffcc44" .. M .. "F2" .. M .. "Cffffff" .. M .. " shows the performance bar, " ..
+  M .. "Cffcc44" .. M .. "Print Screen" .. M .. "Cffffff" .. M .. " saves a screenshot, " ..
   M .. "Cff6666" .. M .. "Escape" .. M .. "Cffffff" .. M .. " quits.\n" ..
   M .. "ICaaaaaa" .. M .. "Every line here is drawn by the game's own render().")
+
+-- ---- Scene objects, a picture and a fade-in ----
+-- The emblem is loaded once and kept: every Texture call loads the file anew.
+local emblem = Texture("emblem")
+-- Texts made while loading lie beneath what render() draws; they drift on
+-- a 640 x 480 screen that the engine stretches over the window.
+local drifters = {}
+for i, word in ipairs({"drifting", "Text", "objects"}) do drifters[i] = Text_Make(word) end
+local notice = Text_Make("")
+notice:Move(320, 462)
+-- The fader goes above render()'s drawing and fades the scene in.
+local fader = Fader_Make()
+fader:SetLayer(10)
+fader:SetOpacity(1)
+local FADE_MS = 1200
+local shots = 0
+
+-- Print Screen saves the frame last shown in the working folder.
+local function screenshot_key()
+  shots = shots + 1
+  local path = string.format("shot-%d.png", shots)
+  local saved = ScreenshotTo(path)
+  notice:SetText(saved and ("saved " .. path) or ("could not save " .. path))
+  print("screenshot", path, saved)
+end
+
+-- Frames shown since the fade ended (a loaded machine may take a second per frame).
+local frames_faded = 0
+local function move_scene(seconds)
+  local opacity = math.max(0, 1 - seconds * 1000 / FADE_MS)
+  fader:SetOpacity(opacity)
+  if opacity == 0 then frames_faded = frames_faded + 1 end
+  for i, text in ipairs(drifters) do
+    local phase = seconds * 0.7 + i * 2 * math.pi / 3
+    text:Move(320 + 230 * math.cos(phase), 340 + 30 * i + 10 * math.sin(seconds * 1.9 + i))
+  end
+end
+
+-- The emblem as a textured quad, turning slowly, with plain gl calls.
+local function draw_emblem(seconds)
+  if not emblem then return end
+  local size = 96
+  local u = emblem:GetWidth() / emblem:GetInternalWidth()
+  local v = emblem:GetHeight() / emblem:GetInternalHeight()
+  emblem:SetTexture()
+  gl.Color(1, 1, 1, 1)
+  gl.PushMatrix()
+  gl.Translate(W * 0.86, H * 0.09, 0)
+  gl.Rotate(seconds * 20, 0, 0, 1)
+  gl.Begin("QUADS")
+  gl.TexCoord(0, 0) gl.Vertex(-size / 2, -size / 2)
+  gl.TexCoord(u, 0) gl.Vertex(size / 2, -size / 2)
+  gl.TexCoord(u, v) gl.Vertex(size / 2, size / 2)
+  gl.TexCoord(0, v) gl.Vertex(-size / 2, size / 2)
+  gl.End()
+  gl.PopMatrix()
+  SetNoTexture()
+end
+-- ---- end of the scene block ----
 
 local mx, my = W / 2, H * 0.6
 local typed = ""
@@ -48,6 +108,7 @@ function UI_Key(name, char, kind)
   if kind ~= "press" and kind ~= "press_repeat" then return end
   if name == "escape" then TriggerExit() return end
   if name == "f2" then bar_on = not bar_on Perfbar_Set(bar_on) end
+  if name == "printscreen" then screenshot_key() end
   last_key = name ~= "" and name or string.format("%q", char)
   if #char == 1 and char:match("%w") then typed = (typed .. char):sub(-30) end
 end
@@ -62,9 +123,10 @@ function UI_Loop(ms)
     mx = math.max(0, math.min(W - 40, mx + d[1] * speed))
     my = math.max(0, math.min(H - 30, my + d[2] * speed))
   end
+  move_scene(elapsed / 1000)
   status:SetText(string.format("reloads: %d   last key: %s   typed: %s   %.1f s",
                                reloads, last_key, typed, elapsed / 1000))
-  if command == "screenshot" and not shot_taken and elapsed > 3000 then
+  if command == "screenshot" and not shot_taken and elapsed > 3000 and frames_faded > 2 then
     shot_taken = true
     print("screenshot", shot_path, ScreenshotTo ~= nil and ScreenshotTo(shot_path))
     TriggerExit()
@@ -76,6 +138,7 @@ function render()
   draw(help, W * 0.08, H * 0.2)
   draw(status, W * 0.08, H * 0.45)
   draw(marker, mx, my)
+  draw_emblem(elapsed / 1000)
 end
 
 function gcstep() collectgarbage("step") end
