@@ -27,6 +27,7 @@ local help = FancyTextFrame_Make(
   M .. "Cffcc44" .. M .. "F12" .. M .. "Cffffff" .. M .. " reloads the scripts, " ..
   M .. "Cffcc44" .. M .. "F2" .. M .. "Cffffff" .. M .. " shows the performance bar, " ..
   M .. "Cffcc44" .. M .. "Print Screen" .. M .. "Cffffff" .. M .. " saves a screenshot, " ..
+  M .. "Cffcc44" .. M .. "Enter" .. M .. "Cffffff" .. M .. " plays a chime, " ..
   M .. "Cff6666" .. M .. "Escape" .. M .. "Cffffff" .. M .. " quits.\n" ..
   M .. "ICaaaaaa" .. M .. "Every line here is drawn by the game's own render().")
 
@@ -109,6 +110,7 @@ function UI_Key(name, char, kind)
   if name == "escape" then TriggerExit() return end
   if name == "f2" then bar_on = not bar_on Perfbar_Set(bar_on) end
   if name == "printscreen" then screenshot_key() end
+  if name == "enter" and kind == "press" then PlaySound_Core("chime", 0.8) end
   last_key = name ~= "" and name or string.format("%q", char)
   if #char == 1 and char:match("%w") then typed = (typed .. char):sub(-30) end
 end
