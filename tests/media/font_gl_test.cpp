@@ -152,7 +152,28 @@ TEST_F(TextTest, Screenshot) {
   GlUtils2d::DrawRectangle(2, 100, 157, 117);
   Renderer(12, 0)->Print(6, 102, "Inside a box", Color::Red);
   glDisable(GL_BLEND);
-  EXPECT_TRUE(SavePng("/tmp/media_text.png", Read()));
+  Shot shot = ThroughPng(Read());
+  ASSERT_EQ(shot.width, int(kWidth));
+  auto background = [](const unsigned char* p) {
+    return std::abs(p[0] - 77) <= 1 && std::abs(p[1] - 77) <= 1 && std::abs(p[2] - 153) <= 1;
+  };
+  EXPECT_TRUE(background(shot.At(0, 0)) && background(shot.At(159, 119)));
+  auto red = [](const unsigned char* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+  EXPECT_TRUE(red(shot.At(2, 100)) && red(shot.At(157, 117)) && red(shot.At(80, 100)));
+  // Each line shows in its colour where it was printed.
+  EXPECT_GT(Count(shot, 0, 2, 159, 19,
+                  [](const unsigned char* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }),
+            40);
+  EXPECT_GT(Count(shot, 0, 20, 83, 37,
+                  [](const unsigned char* p) { return p[0] > 200 && p[1] > 200 && p[2] < 100; }),
+            30);
+  EXPECT_GT(Count(shot, 84, 20, 159, 37,
+                  [](const unsigned char* p) { return p[0] < 100 && p[1] > 200 && p[2] > 200; }),
+            20);
+  EXPECT_GT(Count(shot, 0, 56, 83, 80,
+                  [](const unsigned char* p) { return p[0] < 100 && p[1] > 200 && p[2] < 100; }),
+            30);
+  EXPECT_GT(Count(shot, 3, 101, 156, 116, red), 20);
   for (TextRenderer* r : held_) TextRenderer::FreeRef(r);
   held_.clear();
 }

@@ -202,7 +202,37 @@ TEST_F(GlWindowTest, ShapesScreenshot) {
   GlUtils2d::RenderTexture(4, 40, 43, 79, 0, 0, 1, 1, true, &texture, Color::White);
   GlUtils2d::RenderRotatedTexture(60, 40, 99, 79, 30.0f, false, &texture, Color::White);
   GlUtils2d::RenderRotatedTexture(110, 40, 149, 79, 0.0f, true, &texture, Color::White);
-  EXPECT_TRUE(SavePng("/tmp/media_gl_shapes.png", Read()));
+  Shot shot = ThroughPng(Read());
+  ASSERT_EQ(shot.width, int(kWidth));
+  ASSERT_EQ(shot.height, int(kHeight));
+  auto is = [&](int x, int y, const std::vector<int>& c) {
+    const unsigned char* p = shot.At(x, y);
+    return std::vector<int>{p[0], p[1], p[2]} == c;
+  };
+  const std::vector<int> kYellow{255, 255, 0}, kCyan{0, 255, 255};
+  // The filled rectangle, corners included, and nothing beside it.
+  EXPECT_TRUE(is(4, 4, kYellow) && is(40, 30, kYellow) && is(22, 17, kYellow));
+  EXPECT_TRUE(is(3, 4, kBlack) && is(41, 30, kBlack) && is(40, 31, kBlack));
+  // The outline: its four sides, an empty inside.
+  EXPECT_TRUE(is(50, 4, kCyan) && is(90, 30, kCyan) && is(70, 4, kCyan) && is(50, 17, kCyan));
+  EXPECT_TRUE(is(70, 17, kBlack));
+  // The line, one pixel per column.
+  EXPECT_GE(Count(shot, 100, 4, 150, 30,
+                  [](const unsigned char* p) { return p[0] == 0 && p[1] == 255 && p[2] == 255; }),
+            45);
+  // The quarters upright, then mirrored left for right.
+  EXPECT_TRUE(is(4, 40, kRed) && is(13, 49, kRed) && is(33, 49, kGreen) && is(43, 40, kGreen));
+  EXPECT_TRUE(is(13, 69, kBlue) && is(4, 79, kBlue) && is(33, 69, kWhite) && is(43, 79, kWhite));
+  EXPECT_TRUE(is(119, 49, kGreen) && is(139, 49, kRed) && is(119, 69, kWhite) &&
+              is(139, 69, kBlue));
+  // Turned by 30 degrees: the bounding box's corner stays empty, all four colours show.
+  EXPECT_TRUE(is(60, 40, kBlack) && is(99, 79, kBlack));
+  for (const std::vector<int>& c : {kRed, kGreen, kBlue, kWhite}) {
+    int n = 0;
+    for (int y = 40; y <= 79; y++)
+      for (int x = 60; x <= 99; x++) n += is(x, y, c) ? 1 : 0;
+    EXPECT_GT(n, 200) << c[0] << " " << c[1] << " " << c[2];
+  }
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "OpenGl.h"
+#include "child_process.h"
+#include "png_shot.h"
 #include "Os.h"
 
 class GlWindowTest : public ::testing::Test {
@@ -69,14 +70,29 @@ class GlWindowTest : public ::testing::Test {
         if (At(px, x, y)[0] > 127) lit.push_back({x, y});
     return lit;
   }
-  static bool SavePng(const std::string& path, const std::vector<unsigned char>& top) {
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, top.data(), kWidth * 4, nullptr) != 0;
+  // The picture written to a PNG file in a folder of the test's own and read back.
+  static Shot ThroughPng(const std::vector<unsigned char>& top) {
+    Shot shot;
+    shot.width = kWidth;
+    shot.height = kHeight;
+    shot.rgba = top;
+    std::string dir = MakeTempDir();
+    bool written = WritePng(shot, dir + "/shot.png");
+    Shot back;
+    bool read = written && ReadPng(dir + "/shot.png", &back);
+    RemoveTree(dir);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(back.rgba, top);
+    return back;
+  }
+  // How many pixels of the rectangle (inclusive) match.
+  static int Count(const Shot& s, int x1, int y1, int x2, int y2,
+                   bool (*match)(const unsigned char*)) {
+    int n = 0;
+    for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++) n += match(s.At(x, y)) ? 1 : 0;
+    return n;
   }
 
   OsWindowData* window_ = nullptr;

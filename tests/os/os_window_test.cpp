@@ -2,7 +2,6 @@
 // its own Xvfb).
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "Os.h"
+#include "child_process.h"
+#include "png_shot.h"
 #include "OsLinuxWindow.h"
 
 namespace {
@@ -35,21 +36,6 @@ Rgb PixelAt(int x, int y) {
 
 bool Near(const Rgb& c, int r, int g, int b) {
   return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
-}
-
-// The back buffer as a PNG, top row first.
-bool SavePng(const char* path, int width, int height) {
-  std::vector<unsigned char> pixels(width * height * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  png_image image;
-  memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  // A negative stride writes GL's bottom-up rows top-down.
-  return png_image_write_to_file(&image, path, 0, pixels.data(), -width * 4, nullptr) != 0;
 }
 
 }  // namespace
@@ -121,7 +107,24 @@ TEST_F(OsWindowTest, ScreenshotOfADrawnFrame) {
   EXPECT_TRUE(Near(PixelAt(20, 192 - 20), 255, 0, 0));      // the red square, top left
   EXPECT_TRUE(Near(PixelAt(250, 192 - 180), 0, 0, 128));    // background
   EXPECT_TRUE(Near(PixelAt(128, 192 - 10), 0, 0, 128));     // above the apex
-  EXPECT_TRUE(SavePng("/tmp/os_window_screenshot.png", 256, 192));
+  // The picture as a file in the test's own folder, read back: top row first.
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WritePng(ReadBackBuffer(256, 192), dir + "/shot.png"));
+  Shot shot;
+  EXPECT_TRUE(ReadPng(dir + "/shot.png", &shot));
+  RemoveTree(dir);
+  ASSERT_EQ(shot.width, 256);
+  ASSERT_EQ(shot.height, 192);
+  auto near = [&](int x, int y, int r, int g, int b) {
+    const unsigned char* p = shot.At(x, y);
+    return Near(Rgb{p[0], p[1], p[2]}, r, g, b) && p[3] == 255;
+  };
+  EXPECT_TRUE(near(128, 120, 255, 255, 0));
+  EXPECT_TRUE(near(20, 20, 255, 0, 0));
+  EXPECT_TRUE(near(8, 8, 255, 0, 0));
+  EXPECT_TRUE(near(41, 41, 0, 0, 128));
+  EXPECT_TRUE(near(250, 180, 0, 0, 128));
+  EXPECT_TRUE(near(128, 10, 0, 0, 128));
   Os::SwapBuffers(w);
   Os::DestroyWindow(w);
 }
