@@ -32,6 +32,20 @@ int PromptEnding(bool selected, bool confirmed, const KeyEvent& event) {
   return 0;
 }
 
+// A prompt item's answer to an ending: Enter keeps the prompt's value,
+// Escape the old one; either way the item leaves its confirmed state.
+template <class Prompt, class Value>
+bool EndPrompt(int ending, Prompt* prompt, Value* value, Value* value_out,
+               GuiMenuItem::Action* action) {
+  if (ending == 0) return false;
+  if (ending > 0) {
+    *value = prompt->Get();
+    *value_out = *value;
+  }
+  *action = GuiMenuItem::Unconfirm;
+  return true;
+}
+
 }  // namespace
 
 // ---- GuiMenuItem ----
@@ -104,14 +118,8 @@ void StringPromptMenuItem::ResetFrame(bool confirmed) {
 
 bool StringPromptMenuItem::OnKeyEvent(bool selected, bool confirmed, const KeyEvent& event,
                                       Action* action) {
-  int ending = PromptEnding(selected, confirmed, event);
-  if (ending == 0) return false;
-  if (ending > 0) {
-    value_ = prompt_->Get();
-    *value_out_ = value_;
-  }
-  *action = Unconfirm;
-  return true;
+  return EndPrompt(PromptEnding(selected, confirmed, event), prompt_, &value_, value_out_,
+                   action);
 }
 
 void StringPromptMenuItem::OnConfirmationChange(bool selected, bool confirmed, Action*) {
@@ -145,14 +153,8 @@ void IntegerPromptMenuItem::ResetFrame(bool confirmed) {
 
 bool IntegerPromptMenuItem::OnKeyEvent(bool selected, bool confirmed, const KeyEvent& event,
                                        Action* action) {
-  int ending = PromptEnding(selected, confirmed, event);
-  if (ending == 0) return false;
-  if (ending > 0) {
-    value_ = prompt_->Get();
-    *value_out_ = value_;
-  }
-  *action = Unconfirm;
-  return true;
+  return EndPrompt(PromptEnding(selected, confirmed, event), prompt_, &value_, value_out_,
+                   action);
 }
 
 void IntegerPromptMenuItem::OnConfirmationChange(bool selected, bool confirmed, Action*) {
