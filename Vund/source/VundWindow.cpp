@@ -93,6 +93,8 @@ bool VundWindow::Create(int width, int height, bool is_full_screen,
   else
     VundWindowGl::SetUpContext(width, height);
   is_created_ = true;
+  // A new context starts with the driver's swap interval: ask again.
+  vsync_applied_ = false;
   os_width_ = reopened ? width_ : width;
   os_height_ = reopened ? height_ : height;
   if (reopened) return false;

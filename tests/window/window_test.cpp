@@ -60,6 +60,38 @@ TEST_F(WindowTest, CreateWithTheSameValuesKeepsTheWindow) {
   EXPECT_FALSE(window_->IsRecreated());
 }
 
+// Each re-creation makes a new context, which must be asked for vertical
+// sync again; what it answers decides whether the swap paces the frames.
+TEST_F(WindowTest, VSyncIsAskedOfEveryNewContext) {
+  window_->SetVSync(true);
+  Frame(10);
+  int asked = FakeOs::state().vsync_enables;
+  EXPECT_TRUE(window_->DoesSwapWait());
+  Frame(10);
+  EXPECT_EQ(FakeOs::state().vsync_enables, asked);
+
+  struct Case {
+    const char* name;
+    int fail_creates;  // 1: the new window fails and the old one is reopened
+    bool refused;
+  } cases[] = {{"recreated, refused", 0, true},
+               {"recreated, granted", 0, false},
+               {"reopened, refused", 1, true}};
+  int stencil_bits = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeOs::state().swap_interval_refused = c.refused;
+    FakeOs::state().fail_creates = c.fail_creates;
+    VundWindowSettings settings;
+    settings.stencil_bits = stencil_bits = 8 - stencil_bits;
+    window_->Create(1024, 768, false, settings);
+    if (c.fail_creates) stencil_bits = 8 - stencil_bits;
+    Frame(10);
+    EXPECT_EQ(FakeOs::state().vsync_enables, ++asked);
+    EXPECT_EQ(window_->DoesSwapWait(), !c.refused);
+  }
+}
+
 TEST(WindowCreate, AFailedFirstCreationLeavesTheWindowClosed) {
   FakeOs::Reset();
   FakeOs::state().fail_create = true;
