@@ -8,66 +8,29 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "game_run.h"
 #include "png_shot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kStubReporter[] =
     "#!/bin/sh\n"
     "printf '%s\\n' \"$@\" > reporter_args.tmp\n"
     "mv reporter_args.tmp reporter_args.txt\n";
-
-struct GameRun {
-  ChildResult child;
-  std::vector<std::string> lines;  // log messages without their prefix
-
-  bool Has(const std::string& line) const {
-    for (const std::string& l : lines)
-      if (l == line) return true;
-    return false;
-  }
-  bool HasPiece(const std::string& piece) const {
-    return child.output.find(piece) != std::string::npos;
-  }
-  // Where the line first appears; -1 when it does not.
-  int IndexOf(const std::string& line, int from = 0) const {
-    for (size_t i = from; i < lines.size(); i++)
-      if (lines[i] == line) return int(i);
-    return -1;
-  }
-  // The lines appear in this order (others may come between).
-  bool InOrder(const std::vector<std::string>& wanted) const {
-    int at = 0;
-    for (const std::string& w : wanted) {
-      at = IndexOf(w, at);
-      if (at < 0) return false;
-      at++;
-    }
-    return true;
-  }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const std::string& l : lines) n += l == line;
-    return n;
-  }
-  bool Crashed() const { return child.signal == SIGKILL; }
-};
 
 class Game : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
-    fs::create_symlink(kFont, dir_ + "/Miramo.ttf");
+    LinkTestFont(dir_);
     WriteFile(dir_ + "/reporter", kStubReporter, true);
   }
   void TearDown() override {
@@ -80,10 +43,7 @@ class Game : public ::testing::Test {
     fs::copy(std::string(GAMES) + "/" + game, dir_, fs::copy_options::recursive);
     fs::create_directories(dir_ + "/data");
     fs::copy(std::string(GAMES) + "/common", dir_ + "/data", fs::copy_options::recursive);
-    if (engine_scripts) {
-      fs::create_directories(dir_ + "/torvy");
-      fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
-    }
+    if (engine_scripts) CopyEngineScripts(ENGINE_SCRIPTS, dir_);
   }
 
   // Places one fixture file of a game at a path of the game folder.
@@ -94,14 +54,8 @@ class Game : public ::testing::Test {
 
   GameRun Start(std::vector<std::string> args = {}) {
     args.insert(args.begin(), ENGINE);
-    GameRun run;
-    run.child = RunChild(args, dir_, {std::string("CLOSE_WINDOW=") + CLOSE_WINDOW});
-    std::smatch m;
-    if (std::regex_search(run.child.output, m, std::regex("Wrote debug dump to (\\S+)")))
-      dump_ = m[1];
-    static const std::regex prefix("^\\[[^\\]]*\\] ?");
-    for (const std::string& line : SplitLines(run.child.output))
-      run.lines.push_back(std::regex_replace(line, prefix, ""));
+    GameRun run = RunGame(args, dir_, {std::string("CLOSE_WINDOW=") + CLOSE_WINDOW});
+    if (!run.dump.empty()) dump_ = run.dump;
     return run;
   }
 

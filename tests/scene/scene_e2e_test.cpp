@@ -8,48 +8,30 @@
 #include <vector>
 
 #include "child_process.h"
+#include "game_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class SceneGame : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
-    fs::create_symlink(kFont, dir_ + "/Miramo.ttf");
+    LinkTestFont(dir_);
   }
   void TearDown() override { RemoveTree(dir_); }
 
-  // Runs the game with the engine's own scripts; the log lines without
-  // their prefix.
+  // Runs the game with the engine's own scripts.
   void Run(const std::string& game) {
     fs::copy(std::string(GAMES) + "/" + game, dir_, fs::copy_options::recursive);
-    fs::create_directories(dir_ + "/torvy");
-    fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
-    child_ = RunChild({ENGINE}, dir_);
-    static const std::regex prefix("^\\[[^\\]]*\\] ?");
-    for (const std::string& line : SplitLines(child_.output))
-      lines_.push_back(std::regex_replace(line, prefix, ""));
-  }
-  int IndexOf(const std::string& line) const {
-    for (size_t i = 0; i < lines_.size(); i++)
-      if (lines_[i] == line) return int(i);
-    return -1;
-  }
-  bool Has(const std::string& line) const { return IndexOf(line) >= 0; }
-  int Count(const std::string& line) const {
-    int n = 0;
-    for (const std::string& l : lines_) n += l == line;
-    return n;
+    CopyEngineScripts(ENGINE_SCRIPTS, dir_);
+    run_ = RunGame({ENGINE}, dir_);
   }
 
   std::string dir_;
-  ChildResult child_;
-  std::vector<std::string> lines_;
+  GameRun run_;
 };
 
 std::string Outside(int bpp) {
@@ -62,11 +44,11 @@ std::string Outside(int bpp) {
 
 TEST_F(SceneGame, TexturesFromAScript) {
   Run("bindings");
-  ASSERT_EQ(child_.exit_code, 0) << child_.output;
+  ASSERT_EQ(run_.child.exit_code, 0) << run_.child.output;
   // data/pick.png (red, alpha in the top byte) wins; late is found as late.jpg.
-  EXPECT_TRUE(Has("order\t4278190335\t4294901760")) << child_.output;
-  EXPECT_TRUE(Has("missing\tnil"));
-  EXPECT_TRUE(Has("tostring\t<texture \"pick>"));
+  EXPECT_TRUE(run_.Has("order\t4278190335\t4294901760")) << run_.child.output;
+  EXPECT_TRUE(run_.Has("missing\tnil"));
+  EXPECT_TRUE(run_.Has("tostring\t<texture \"pick>"));
   // The first byte in memory is the lowest; images under 32 bits give only
   // their own bytes; rows are read through the padded width.
   const char* cases[][2] = {{"32", "4010203 14111213 1c191a1b 3c393a3b"},
@@ -74,58 +56,58 @@ TEST_F(SceneGame, TexturesFromAScript) {
                             {"16", "201 a09 e0d 1e1d"},
                             {"8", "1 5 7 f"}};
   for (const auto& c : cases) {
-    EXPECT_TRUE(Has(std::string("size\t") + c[0] + "\t5\t3\t8\t4")) << c[0];
-    EXPECT_TRUE(Has(std::string("pixels\t") + c[0] + "\t" + c[1])) << c[0] << child_.output;
-    EXPECT_TRUE(Has(Outside(std::stoi(c[0])))) << c[0] << child_.output;
+    EXPECT_TRUE(run_.Has(std::string("size\t") + c[0] + "\t5\t3\t8\t4")) << c[0];
+    EXPECT_TRUE(run_.Has(std::string("pixels\t") + c[0] + "\t" + c[1])) << c[0] << run_.child.output;
+    EXPECT_TRUE(run_.Has(Outside(std::stoi(c[0])))) << c[0] << run_.child.output;
   }
   // Bound with nearest magnification and the texture matrix half a texel
   // off (1/8 of the padded side); SetNoTexture undoes it all.
-  EXPECT_TRUE(Has("bound\ttrue\ttrue\tNEAREST")) << child_.output;
-  EXPECT_TRUE(Has("texture matrix\t1\t0\t0\t0\t0\t1\t0\t0\t0\t0\t1\t0\t-0.0625\t-0.125\t0\t1"))
-      << child_.output;
-  EXPECT_TRUE(Has("unbound\tfalse\t5888")) << child_.output;  // GL_MODELVIEW
-  EXPECT_TRUE(Has("texture matrix\t1\t0\t0\t0\t0\t1\t0\t0\t0\t0\t1\t0\t0\t0\t0\t1"));
+  EXPECT_TRUE(run_.Has("bound\ttrue\ttrue\tNEAREST")) << run_.child.output;
+  EXPECT_TRUE(run_.Has("texture matrix\t1\t0\t0\t0\t0\t1\t0\t0\t0\t0\t1\t0\t-0.0625\t-0.125\t0\t1"))
+      << run_.child.output;
+  EXPECT_TRUE(run_.Has("unbound\tfalse\t5888")) << run_.child.output;  // GL_MODELVIEW
+  EXPECT_TRUE(run_.Has("texture matrix\t1\t0\t0\t0\t0\t1\t0\t0\t0\t0\t1\t0\t0\t0\t0\t1"));
 }
 
 TEST_F(SceneGame, GlHandlesFromAScript) {
   Run("bindings");
-  ASSERT_EQ(child_.exit_code, 0) << child_.output;
-  EXPECT_TRUE(Has("shader\ttrue\ttrue"));
+  ASSERT_EQ(run_.child.exit_code, 0) << run_.child.output;
+  EXPECT_TRUE(run_.Has("shader\ttrue\ttrue"));
   EXPECT_TRUE(
-      Has("bad shader\tstd::logic_error: 'GlShader needs VERTEX_SHADER or "
+      run_.Has("bad shader\tstd::logic_error: 'GlShader needs VERTEX_SHADER or "
           "FRAGMENT_SHADER, not GEOMETRY_SHADER'"))
-      << child_.output;
-  EXPECT_TRUE(Has("handles\ttrue\ttrue\ttrue\ttrue"));
+      << run_.child.output;
+  EXPECT_TRUE(run_.Has("handles\ttrue\ttrue\ttrue\ttrue"));
   // The name is logged as it is made; collected mid-frame, it lives to the
   // frame's end and is gone in the next.
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(child_.output, m, std::regex("made texture\t(\\d+)")));
-  int logged = IndexOf("torvy texid " + m[1].str());
-  EXPECT_GE(logged, 0) << child_.output;
-  EXPECT_LT(logged, IndexOf("made texture\t" + m[1].str()));
-  EXPECT_TRUE(Has("before collect\ttrue\ttrue"));
-  EXPECT_TRUE(Has("after collect\ttrue\ttrue")) << child_.output;
-  EXPECT_TRUE(Has("next frame\tfalse\tfalse")) << child_.output;
+  ASSERT_TRUE(std::regex_search(run_.child.output, m, std::regex("made texture\t(\\d+)")));
+  int logged = run_.IndexOf("torvy texid " + m[1].str());
+  EXPECT_GE(logged, 0) << run_.child.output;
+  EXPECT_LT(logged, run_.IndexOf("made texture\t" + m[1].str()));
+  EXPECT_TRUE(run_.Has("before collect\ttrue\ttrue"));
+  EXPECT_TRUE(run_.Has("after collect\ttrue\ttrue")) << run_.child.output;
+  EXPECT_TRUE(run_.Has("next frame\tfalse\tfalse")) << run_.child.output;
 }
 
 TEST_F(SceneGame, SceneObjectsFromAScript) {
   Run("bindings");
-  ASSERT_EQ(child_.exit_code, 0) << child_.output;
+  ASSERT_EQ(run_.child.exit_code, 0) << run_.child.output;
   EXPECT_TRUE(
-      Has("move\tstd::logic_error: 'Move needs finite coordinates'\t"
+      run_.Has("move\tstd::logic_error: 'Move needs finite coordinates'\t"
           "std::logic_error: 'Move needs finite coordinates'"))
-      << child_.output;
-  EXPECT_TRUE(Has("far move\tno error"));
+      << run_.child.output;
+  EXPECT_TRUE(run_.Has("far move\tno error"));
   // Once for the text collected mid-frame, once for the one kept to the close.
-  EXPECT_EQ(Count("Obliterating text"), 2) << child_.output;
-  int collected = IndexOf("Obliterating text");
-  EXPECT_LT(IndexOf("before collect\ttrue\ttrue"), collected);
-  EXPECT_LT(collected, IndexOf("after collect\ttrue\ttrue"));
-  int closing = IndexOf("lua closing");
+  EXPECT_EQ(run_.Count("Obliterating text"), 2) << run_.child.output;
+  int collected = run_.IndexOf("Obliterating text");
+  EXPECT_LT(run_.IndexOf("before collect\ttrue\ttrue"), collected);
+  EXPECT_LT(collected, run_.IndexOf("after collect\ttrue\ttrue"));
+  int closing = run_.IndexOf("lua closing");
   ASSERT_GE(closing, 0);
   bool at_close = false;
-  for (size_t i = closing; i < lines_.size(); i++) at_close |= lines_[i] == "Obliterating text";
-  EXPECT_TRUE(at_close) << child_.output;
+  for (size_t i = closing; i < run_.lines.size(); i++) at_close |= run_.lines[i] == "Obliterating text";
+  EXPECT_TRUE(at_close) << run_.child.output;
 }
 
 }  // namespace

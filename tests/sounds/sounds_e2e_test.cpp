@@ -5,44 +5,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "game_run.h"
 #include "wav.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kStubReporter[] = "#!/bin/sh\nprintf '%s\\n' \"$@\" > reporter_args.txt\n";
-
-struct GameRun {
-  ChildResult child;
-  std::vector<std::string> lines;  // log messages without their prefix
-
-  int IndexOf(const std::string& line, int from = 0) const {
-    for (size_t i = from; i < lines.size(); i++)
-      if (lines[i] == line) return int(i);
-    return -1;
-  }
-  bool InOrder(const std::vector<std::string>& wanted) const {
-    int at = 0;
-    for (const std::string& w : wanted) {
-      if ((at = IndexOf(w, at)) < 0) return false;
-      at++;
-    }
-    return true;
-  }
-  // Of the line in [from, to).
-  int Count(const std::string& line, int from = 0, int to = -1) const {
-    int n = 0;
-    for (int i = from; i < (to < 0 ? int(lines.size()) : to); i++) n += lines[i] == line;
-    return n;
-  }
-};
 
 class SoundGame : public ::testing::Test {
  protected:
@@ -50,9 +24,8 @@ class SoundGame : public ::testing::Test {
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
     fs::copy(std::string(GAMES) + "/sounds", dir_, fs::copy_options::recursive);
-    fs::create_directories(dir_ + "/torvy");
-    fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
-    fs::create_symlink(kFont, dir_ + "/Miramo.ttf");
+    CopyEngineScripts(ENGINE_SCRIPTS, dir_);
+    LinkTestFont(dir_);
     WriteFile(dir_ + "/reporter", kStubReporter, true);
     WriteFile(dir_ + "/data/tone.wav", MakeWav(800));
     WriteFile(dir_ + "/data/long.wav", MakeWav(8000 * 30));  // outlasts the game
@@ -63,14 +36,8 @@ class SoundGame : public ::testing::Test {
   }
   GameRun Start(const std::string& drivers, std::vector<std::string> args = {}) {
     args.insert(args.begin(), ENGINE);
-    GameRun run;
-    run.child = RunChild(args, dir_, {"ALSOFT_DRIVERS=" + drivers});
-    std::smatch m;
-    if (std::regex_search(run.child.output, m, std::regex("Wrote debug dump to (\\S+)")))
-      dump_ = m[1];
-    static const std::regex prefix("^\\[[^\\]]*\\] ?");
-    for (const std::string& line : SplitLines(run.child.output))
-      run.lines.push_back(std::regex_replace(line, prefix, ""));
+    GameRun run = RunGame(args, dir_, {"ALSOFT_DRIVERS=" + drivers});
+    if (!run.dump.empty()) dump_ = run.dump;
     return run;
   }
 

@@ -1,0 +1,50 @@
+#include "game_run.h"
+
+#include <filesystem>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+int GameRun::IndexOf(const std::string& line, int from) const {
+  for (size_t i = from; i < lines.size(); i++)
+    if (lines[i] == line) return int(i);
+  return -1;
+}
+
+bool GameRun::InOrder(const std::vector<std::string>& wanted) const {
+  int at = 0;
+  for (const std::string& w : wanted) {
+    if ((at = IndexOf(w, at)) < 0) return false;
+    at++;
+  }
+  return true;
+}
+
+int GameRun::Count(const std::string& line, int from, int to) const {
+  int end = to < 0 ? int(lines.size()) : to;
+  int n = 0;
+  for (int i = from; i < end; i++) n += lines[i] == line;
+  return n;
+}
+
+GameRun RunGame(const std::vector<std::string>& argv, const std::string& dir,
+                const std::vector<std::string>& env) {
+  GameRun run;
+  run.child = RunChild(argv, dir, env);
+  std::smatch m;
+  if (std::regex_search(run.child.output, m, std::regex("Wrote debug dump to (\\S+)")))
+    run.dump = m[1];
+  static const std::regex prefix("^\\[[^\\]]*\\] ?");
+  for (const std::string& line : SplitLines(run.child.output))
+    run.lines.push_back(std::regex_replace(line, prefix, ""));
+  return run;
+}
+
+void LinkTestFont(const std::string& dir) {
+  fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/Miramo.ttf");
+}
+
+void CopyEngineScripts(const std::string& from, const std::string& dir) {
+  fs::create_directories(dir + "/torvy");
+  fs::copy(from, dir + "/torvy", fs::copy_options::recursive);
+}
