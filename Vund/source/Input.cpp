@@ -4,6 +4,7 @@
 
 #include "Base.h"
 #include "Os.h"
+#include "System.h"
 #include "VundWindow.h"
 
 namespace {
@@ -410,6 +411,16 @@ VundKey Input::GetKeyPress(bool mouse_buttons, bool modifiers, bool motion) cons
     if (key.IsModifierKey() && !modifiers) continue;
     if (key.IsMotionKey() && !motion) continue;
     return key;
+  }
+  return kKeyNone;
+}
+
+VundKey Input::WaitForKeyPress(bool mouse_buttons, bool modifiers, bool motion) {
+  system()->Think();
+  while (window()->IsCreated()) {
+    system()->Think();
+    VundKey key = GetKeyPress(mouse_buttons, modifiers, motion);
+    if (key != kKeyNone) return key;
   }
   return kKeyNone;
 }

@@ -94,17 +94,6 @@ void System::ShutDown() {
   gShuttingDown = false;
 }
 
-// Lives here rather than in Input: it runs whole frames of the System.
-VundKey Input::WaitForKeyPress(bool mouse_buttons, bool modifiers, bool motion) {
-  system()->Think();
-  while (window()->IsCreated()) {
-    system()->Think();
-    VundKey key = GetKeyPress(mouse_buttons, modifiers, motion);
-    if (key != kKeyNone) return key;
-  }
-  return kKeyNone;
-}
-
 int System::GetTime() const { return Os::GetTime() - start_time_; }
 
 int64_t System::GetTimeMicro() const { return Os::GetTimeMicro() - start_time_micro_; }

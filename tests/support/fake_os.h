@@ -12,8 +12,6 @@
 
 #include "Vund/source/Keys.h"
 
-class VundWindow;
-
 namespace FakeOs {
 
 struct State {
@@ -73,7 +71,3 @@ void SetFocus(bool in_focus);
 void RequestQuit();
 
 }  // namespace FakeOs
-
-// For tests without a System (link fake_os_input): the window whose Input
-// the accessor input() hands out.
-void SetTestWindow(VundWindow* window);

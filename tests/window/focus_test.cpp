@@ -300,7 +300,6 @@ TEST_F(FocusRoutingTest, KeysReachTheFramesAgainAfterTheWindowRegainsFocus) {
 
 TEST_F(WindowTest, FramesRegisteredBeforeTheWindowOpensGetTheFocus) {
   VundWindow w;
-  SetTestWindow(&w);
   LoggingFocusFrame* a = Box("A");
   w.AddFrame(a, 0, 0, 0, 0, 0);
   EXPECT_FALSE(a->IsInFocus());
@@ -308,7 +307,6 @@ TEST_F(WindowTest, FramesRegisteredBeforeTheWindowOpensGetTheFocus) {
   FakeOs::state().time += 10;
   w.Think(10);
   EXPECT_TRUE(a->IsInFocus());
-  SetTestWindow(window_);
 }
 
 TEST(FrameContainersKeys, MultiParentOffersKeysToAllButFocusFrames) {

@@ -90,7 +90,6 @@ TEST_F(WindowTest, MouseMotionBecomesKeysReleased100MsAfterItStops) {
 TEST_F(WindowTest, JoystickAxisHasADeadZoneAndAbsentJoysticksHaveNoState) {
   FakeOs::state().num_joysticks = 1;
   VundWindow w2;  // a fresh Input reads the count at its first frame
-  SetTestWindow(&w2);
   ASSERT_TRUE(w2.Create(640, 480, false, VundWindowSettings()));
   FakeOs::state().time += 10;
   w2.Think(10);
@@ -109,7 +108,6 @@ TEST_F(WindowTest, JoystickAxisHasADeadZoneAndAbsentJoysticksHaveNoState) {
   EXPECT_FLOAT_EQ(input2->GetKeyState(VundKey(0, 0))->press_amount, 0.5f);
   EXPECT_TRUE(input2->GetKeyState(VundKey(0, -2))->is_down);
   EXPECT_FLOAT_EQ(input2->GetKeyState(VundKey(0, -2))->press_amount, 0.5f);
-  SetTestWindow(window_);
 }
 
 TEST_F(WindowTest, UntrackableRawKeysAreDropped) {
@@ -250,20 +248,20 @@ TEST_F(WindowTest, TheKeyClockCatchesUpAfterFramesWithoutFocus) {
   EXPECT_EQ(listener_.events, (V{"press A"}));
 }
 
-// A listener that outlives its Input is no longer listening: it can be
-// deleted, and it listens to the next Input afresh.
+// A listener that outlives its Input (the System shut down with the window)
+// is no longer listening: it can be deleted, and it listens to the next
+// System's Input afresh.
 TEST_F(WindowTest, ListenersAreDetachedWhenTheirInputGoes) {
   RecordingListener* gone_with_it = new RecordingListener;
   gone_with_it->BeginKeyListening();
-  delete window_;
+  System::ShutDown();
   window_ = nullptr;
-  SetTestWindow(nullptr);
   EXPECT_FALSE(listener_.IsListening());
   EXPECT_FALSE(gone_with_it->IsListening());
   delete gone_with_it;  // with no Input to ask
 
-  window_ = new VundWindow;
-  SetTestWindow(window_);
+  System::Init();
+  window_ = window();
   ASSERT_TRUE(window_->Create(1024, 768, false, VundWindowSettings()));
   Frame(10);
   Frame(10);

@@ -1,5 +1,5 @@
-// A window on the fake platform, opened and run one frame so that the
-// re-creation's clearing frame is behind it.
+// The System's window on the fake platform, opened and run two frames so that
+// the re-creation's clearing frame is behind it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "Vund/source/Input.h"
 #include "Vund/source/VundWindow.h"
 #include "fake_os.h"
+#include "system_fixture.h"
 
 // Records every non-empty key event as "type key, key, ...".
 class RecordingListener : public KeyListener {
@@ -33,22 +34,20 @@ class RecordingListener : public KeyListener {
   int empty_events = 0;
 };
 
-class WindowTest : public ::testing::Test {
+// The window's step is run directly (not System::Think), so the fake clock
+// moves only as each case says.
+class WindowTest : public SystemTest {
  protected:
   void SetUp() override {
-    FakeOs::Reset();
-    if (Input::GetNumDerivedKeys() == 0) Input::InitDerivedKeys();
-    window_ = new VundWindow;
-    SetTestWindow(window_);
-    ASSERT_TRUE(window_->Create(1024, 768, false, VundWindowSettings()));
+    ASSERT_NO_FATAL_FAILURE(SystemTest::SetUp());
+    window_ = window();
     Frame(10);  // the re-creation's clearing frame
     Frame(10);  // the first events set the key clock
     listener_.BeginKeyListening();
   }
   void TearDown() override {
     listener_.StopKeyListening();
-    delete window_;
-    SetTestWindow(nullptr);
+    SystemTest::TearDown();
   }
   // Advances the clock by ms and runs one frame.
   int Frame(int ms) {

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "Vund/source/Image.h"
-#include "Vund/source/Input.h"
 #include "Vund/source/OpenGl.h"
 #include "Vund/source/Os.h"
 #include "Vund/source/VundWindow.h"
 
 namespace {
-
-VundWindow* gWindow = nullptr;
 
 // A filled box of one colour.
 class BoxFrame : public VundFrame {
@@ -57,14 +54,12 @@ class WindowGlTest : public ::testing::Test {
   void SetUp() override {
     Os::Init();
     window_ = new VundWindow;
-    gWindow = window_;
     ASSERT_TRUE(window_->Create(200, 150, false, VundWindowSettings()));
     probe_ = new ProbeFrame;
     window_->AddFrame(probe_, 0, 0, 0, 0, 1000000);
   }
   void TearDown() override {
     delete window_;
-    gWindow = nullptr;
     Os::ShutDown();
   }
   void Step() {
@@ -161,7 +156,7 @@ TEST_F(WindowGlTest, RegisteredTexturesAreUploadedWithEveryContext) {
   std::unique_ptr<Image> image(HalvesImage());
   Texture texture(image.get(), GL_NEAREST, GL_NEAREST);
   EXPECT_EQ(texture.GetGlIdUnchecked(), 0u);
-  window_ = gWindow = new VundWindow;
+  window_ = new VundWindow;
   ASSERT_TRUE(window_->Create(200, 150, false, VundWindowSettings()));
   probe_ = new ProbeFrame;
   window_->AddFrame(probe_, 0, 0, 0, 0, 1000000);
@@ -183,6 +178,3 @@ TEST_F(WindowGlTest, RegisteredTexturesAreUploadedWithEveryContext) {
 }
 
 }  // namespace
-
-// The accessor the System provides in a program.
-Input* input() { return gWindow->GetInput(); }
