@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "System.h"
 #include "VundWindow.h"
 
 namespace {
@@ -227,8 +228,10 @@ int TableFrame::GetRowHeight(int row) const {
   return rows_[row].size;
 }
 
+// Against the System's window, as every frame measures: a table that a view
+// or a widget measures on its own is in no window's tree.
 void TableFrame::RecomputeSize(int width, int height) {
-  LayOut(width, height, window_ != nullptr ? window_->GetHeight() : 0);
+  LayOut(width, height, window()->GetHeight());
 }
 
 void TableFrame::LayOut(int width, int height, int window_height) {

@@ -66,7 +66,7 @@ class TableFrame : public MultiParentFrame {
                    int clip_y2) override;
 
   // The layout for a given window height (which scales the gaps);
-  // RecomputeSize passes the height of the table's window, or 0 without one.
+  // RecomputeSize passes the System's window's height.
   void LayOut(int width, int height, int window_height);
 
  private:

@@ -12,8 +12,12 @@
 #include "Vund/source/VundFrameBase.h"
 #include "Vund/source/VundFrameTables.h"
 #include "Vund/source/VundFrameTableau.h"
+#include "system_fixture.h"
 
 namespace {
+
+// The table measures against the System's window.
+::testing::Environment* const kSystem = ::testing::AddGlobalTestEnvironment(new UnopenedSystem);
 
 std::vector<std::string> visits;
 // Off while a child's action runs: removing a frame makes calls of its own.

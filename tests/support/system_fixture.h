@@ -14,6 +14,19 @@
 
 inline const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// One System for a whole test program, its window never opened: frames laid
+// out there measure against a window of no size. Register it with
+// ::testing::AddGlobalTestEnvironment.
+class UnopenedSystem : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    FakeOs::Reset();
+    System::Init();
+  }
+  void TearDown() override { System::ShutDown(); }
+};
+
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {

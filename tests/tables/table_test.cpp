@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "Vund/source/VundFrameTables.h"
+#include "system_fixture.h"
 
 namespace {
+
+// Tables measure against the System's window; here it never opens, so laid
+// out through UpdateSize they have no gaps (LayOut takes a window height).
+::testing::Environment* const kSystem = ::testing::AddGlobalTestEnvironment(new UnopenedSystem);
 
 void FatalToStderr(const std::string& message) { fprintf(stderr, "%s\n", message.c_str()); }
 
@@ -241,9 +246,10 @@ TEST(TableLayout, GapsAreTakenFromTheAvailableLength) {
   EXPECT_EQ(t.GetWidth(), 100);
 }
 
-// A table laid out outside any window has no window height to scale by: its
-// gaps are 0 rather than a read through a null window.
+// Before the window opens there is no window height to scale by: the gaps
+// are 0.
 TEST(TableLayout, NoWindowMeansNoGaps) {
+  ASSERT_FALSE(window()->IsCreated());
   TableFrame t(2, 1, 0, 0);
   for (int c = 0; c < 2; c++) t.SetCell(c, 0, new Leaf, kEqual, kEqual, 0, 0);
   t.SetPadding(0.25f, 0.25f);
