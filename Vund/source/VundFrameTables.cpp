@@ -331,23 +331,37 @@ RowFrame::RowFrame(int num_cells, float horz_justify, float vert_justify)
   SetChild(table_);
 }
 
-void RowFrame::SetCell(int i, VundFrame* frame) {
-  table_->SetCell(i, 0, frame, CellSize(CellSize::kEqualShare),
-                  CellSize(CellSize::kEqualShare), table_->GetDefaultHorzJustify(),
-                  table_->GetDefaultVertJustify());
+// Through a SingleParentFrame pointer the table can still be replaced or
+// taken out, which leaves table_ stale: refuse to use it then.
+TableFrame* RowFrame::GetTable() const {
+  ASSERT(GetChild() == table_);
+  return table_;
 }
 
-void RowFrame::SetPadding(float gap) { table_->SetPadding(gap, 0); }
+void RowFrame::SetCell(int i, VundFrame* frame) {
+  TableFrame* table = GetTable();
+  table->SetCell(i, 0, frame, CellSize(CellSize::kEqualShare),
+                 CellSize(CellSize::kEqualShare), table->GetDefaultHorzJustify(),
+                 table->GetDefaultVertJustify());
+}
+
+void RowFrame::SetPadding(float gap) { GetTable()->SetPadding(gap, 0); }
 
 ColFrame::ColFrame(int num_cells, float horz_justify, float vert_justify)
     : table_(new TableFrame(1, num_cells, horz_justify, vert_justify)) {
   SetChild(table_);
 }
 
-void ColFrame::SetCell(int i, VundFrame* frame) {
-  table_->SetCell(0, i, frame, CellSize(CellSize::kEqualShare),
-                  CellSize(CellSize::kEqualShare), table_->GetDefaultHorzJustify(),
-                  table_->GetDefaultVertJustify());
+TableFrame* ColFrame::GetTable() const {
+  ASSERT(GetChild() == table_);
+  return table_;
 }
 
-void ColFrame::SetPadding(float gap) { table_->SetPadding(0, gap); }
+void ColFrame::SetCell(int i, VundFrame* frame) {
+  TableFrame* table = GetTable();
+  table->SetCell(0, i, frame, CellSize(CellSize::kEqualShare),
+                 CellSize(CellSize::kEqualShare), table->GetDefaultHorzJustify(),
+                 table->GetDefaultVertJustify());
+}
+
+void ColFrame::SetPadding(float gap) { GetTable()->SetPadding(0, gap); }

@@ -110,11 +110,16 @@ class RowFrame : public SingleParentFrame {
   void SetCell(int i, VundFrame* frame);
   // The gap between cells, as a fraction of the window height.
   void SetPadding(float gap);
-  TableFrame* GetTable() const { return table_; }
+  TableFrame* GetTable() const;
 
   std::string GetType() const override { return "RowFrame"; }
 
  private:
+  // The table is the whole content and is kept by pointer: it is neither
+  // swapped nor taken out.
+  using SingleParentFrame::RemoveChildNoDelete;
+  using SingleParentFrame::SetChild;
+
   TableFrame* table_;
 };
 
@@ -125,10 +130,15 @@ class ColFrame : public SingleParentFrame {
 
   void SetCell(int i, VundFrame* frame);
   void SetPadding(float gap);
-  TableFrame* GetTable() const { return table_; }
+  TableFrame* GetTable() const;
 
   std::string GetType() const override { return "ColFrame"; }
 
  private:
+  // The table is the whole content and is kept by pointer: it is neither
+  // swapped nor taken out.
+  using SingleParentFrame::RemoveChildNoDelete;
+  using SingleParentFrame::SetChild;
+
   TableFrame* table_;
 };

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Vund/source/VundFrameTables.h"
@@ -552,6 +554,70 @@ TEST(TableDeathTest, BadArgumentsFailClearly) {
                  t.SetCell(0, 0, new Leaf, CellSize(5), kEqual, 0, 0);
                }),
                "Assertion failed.*IsValidKind\\(width_rule\\) && IsValidKind\\(height_rule\\)\\.");
+}
+
+// A row or column keeps its table by pointer, so the table cannot be swapped
+// or taken out through the wrapper itself...
+template <class T, class = void>
+struct CanSetChild : std::false_type {};
+template <class T>
+struct CanSetChild<T, std::void_t<decltype(std::declval<T&>().SetChild(nullptr))>>
+    : std::true_type {};
+template <class T, class = void>
+struct CanRemoveChild : std::false_type {};
+template <class T>
+struct CanRemoveChild<T, std::void_t<decltype(std::declval<T&>().RemoveChildNoDelete())>>
+    : std::true_type {};
+static_assert(CanSetChild<SingleParentFrame>::value && CanRemoveChild<SingleParentFrame>::value,
+              "the detection works");
+static_assert(!CanSetChild<RowFrame>::value && !CanRemoveChild<RowFrame>::value,
+              "a row's table stays its child");
+static_assert(!CanSetChild<ColFrame>::value && !CanRemoveChild<ColFrame>::value,
+              "a column's table stays its child");
+
+// ...and when it is through the base class, the wrapper refuses to use the
+// stale pointer instead of reaching a deleted table.
+TEST(TableDeathTest, RowAndColumnRefuseATableThatIsNoLongerTheirChild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    void (*body)();
+  };
+  const Case cases[] = {
+      {"row, table replaced, SetCell",
+       [] {
+         RowFrame row(2);
+         static_cast<SingleParentFrame&>(row).SetChild(new Leaf);
+         row.SetCell(0, new Leaf);
+       }},
+      {"row, table taken out, SetPadding",
+       [] {
+         RowFrame row(2);
+         delete static_cast<SingleParentFrame&>(row).RemoveChildNoDelete();
+         row.SetPadding(0.1f);
+       }},
+      {"column, table replaced, SetPadding",
+       [] {
+         ColFrame col(2);
+         static_cast<SingleParentFrame&>(col).SetChild(new Leaf);
+         col.SetPadding(0.1f);
+       }},
+      {"column, table taken out, SetCell",
+       [] {
+         ColFrame col(2);
+         delete static_cast<SingleParentFrame&>(col).RemoveChildNoDelete();
+         col.SetCell(1, new Leaf);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          SetFatalErrorHandler(FatalToStderr, false);
+          c.body();
+        },
+        "Assertion failed.*GetChild\\(\\) == table_\\.");
+  }
 }
 
 }  // namespace
