@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VundFrameFocus.h"
 #include "VundWindow.h"
 
 namespace {
@@ -138,6 +139,10 @@ bool VundFrame::IsInFocus() const {
   return focus_frame_ != nullptr && focus_frame_->IsFocusSet();
 }
 
+bool VundFrame::IsOwnFocusFrame() const {
+  return static_cast<const VundFrame*>(focus_frame_) == this;
+}
+
 bool VundFrame::IsPrimaryFocus() const {
   if (!IsInFocus() || !focus_frame_->CanBePrimaryFocus()) return false;
   const VundFrame* f = focus_frame_;
@@ -174,21 +179,17 @@ VundFrame* SingleParentFrame::RemoveChildNoDelete() {
   return old;
 }
 
-bool SingleParentFrame::PassesKeysTo(const VundFrame* child) const {
-  return child != nullptr && static_cast<const VundFrame*>(child->GetFocusFrame()) != child;
-}
-
 void SingleParentFrame::Render() const {
   if (child_ != nullptr && child_->IsShown()) child_->Render();
 }
 
 bool SingleParentFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
-  if (!PassesKeysTo(child_)) return false;
+  if (child_ == nullptr || child_->IsOwnFocusFrame()) return false;
   return child_->OnKeyEvent(event, gained_focus);
 }
 
 bool SingleParentFrame::IsFocusMagnet(const KeyEvent& event) const {
-  if (!PassesKeysTo(child_)) return false;
+  if (child_ == nullptr || child_->IsOwnFocusFrame()) return false;
   return child_->IsFocusMagnet(event);
 }
 
@@ -330,7 +331,7 @@ bool MultiParentFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
   bool handled = false;
   for (ChildWalk w(this); w.Valid(); w.Next()) {
     VundFrame* c = w.child();
-    if (static_cast<VundFrame*>(c->GetFocusFrame()) == c) continue;
+    if (c->IsOwnFocusFrame()) continue;
     if (c->OnKeyEvent(event, gained_focus)) handled = true;
   }
   return handled;
@@ -339,7 +340,7 @@ bool MultiParentFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
 bool MultiParentFrame::IsFocusMagnet(const KeyEvent& event) const {
   for (ChildWalk w(this); w.Valid(); w.Next()) {
     const VundFrame* c = w.child();
-    if (static_cast<const VundFrame*>(c->GetFocusFrame()) == c) continue;
+    if (c->IsOwnFocusFrame()) continue;
     if (c->IsFocusMagnet(event)) return true;
   }
   return false;

@@ -100,6 +100,9 @@ class VundFrame {
   VundFrame* GetParent() const { return parent_; }
   VundWindow* GetWindow() const { return window_; }
   FocusFrame* GetFocusFrame() const { return focus_frame_; }
+  // Whether this frame is a focus frame (its own focus frame). Containers do
+  // not pass key events into one: the window routes them to focus frames.
+  bool IsOwnFocusFrame() const;
 
   // Marks this frame and its ancestors for re-layout.
   void DirtySize();
@@ -170,10 +173,6 @@ class SingleParentFrame : public VundFrame {
   VUND_CONTAINER_OVERRIDES
 
  protected:
-  // Key events do not pass into a nested focus frame: the window routes
-  // them to focus frames itself.
-  bool PassesKeysTo(const VundFrame* child) const;
-
   VundFrame* child_ = nullptr;
 };
 
@@ -235,7 +234,3 @@ class MultiParentFrame : public VundFrame {
  private:
   mutable ChildWalk* walks_ = nullptr;
 };
-
-// The other frame kinds of the core live in their own files.
-#include "VundFrameFocus.h"
-#include "VundFrameTableau.h"

@@ -10,6 +10,7 @@
 #include "Input.h"
 #include "List.h"
 #include "VundFrameBase.h"
+#include "VundFrameFocus.h"
 #include "VundFrameStyle.h"
 
 class ButtonView;

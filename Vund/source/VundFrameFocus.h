@@ -33,12 +33,12 @@ class FocusFrame : public SingleParentFrame {
 
   int GetLayer() const { return layer_; }
   int GetNumSubFocusFrames() const { return num_sub_focus_frames_; }
+  // The enclosing focus frame: the parent's focus frame (null without one),
+  // whatever its layer.
+  FocusFrame* GetEnclosing() const;
 
  private:
   friend class VundWindow;
-
-  // The enclosing focus frame: the parent's focus frame.
-  FocusFrame* GetEnclosing() const;
 
   FocusFrame* next_focus_ = nullptr;  // the window's ring of one layer
   FocusFrame* prev_focus_ = nullptr;

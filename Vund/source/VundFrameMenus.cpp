@@ -5,6 +5,7 @@
 
 #include "Input.h"
 #include "VundFrameDecorators.h"
+#include "VundFrameFocus.h"
 #include "VundFrameMaxSize.h"
 #include "VundFrameViews.h"
 #include "VundWindow.h"

@@ -5,6 +5,7 @@
 
 #include "Input.h"
 #include "Os.h"
+#include "VundFrameTableau.h"
 #include "VundWindowGl.h"
 
 VundWindow::VundWindow() : focus_stack_(1, nullptr) {

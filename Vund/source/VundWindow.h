@@ -10,10 +10,12 @@
 #include "List.h"
 #include "VundFrameBase.h"
 
+class FocusFrame;
 class Image;
 class Input;
 struct KeyEvent;
 struct OsWindowData;
+class TableauFrame;
 
 struct VundWindowSettings {
   int16_t stencil_bits = 0;

@@ -4,6 +4,7 @@
 // the window has the system's keyboard focus.
 #include <vector>
 
+#include "VundFrameFocus.h"
 #include "VundWindow.h"
 
 namespace {
@@ -13,8 +14,7 @@ std::vector<FocusFrame*> FocusChain(FocusFrame* frame) {
   std::vector<FocusFrame*> chain;
   for (FocusFrame* f = frame; f != nullptr; ) {
     chain.push_back(f);
-    VundFrame* parent = f->GetParent();
-    FocusFrame* enclosing = parent != nullptr ? parent->GetFocusFrame() : nullptr;
+    FocusFrame* enclosing = f->GetEnclosing();
     if (enclosing == nullptr || enclosing->GetLayer() != frame->GetLayer()) break;
     f = enclosing;
   }

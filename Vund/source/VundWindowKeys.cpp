@@ -3,20 +3,12 @@
 #include <vector>
 
 #include "Input.h"
+#include "VundFrameFocus.h"
 #include "VundWindow.h"
-
-namespace {
-
-FocusFrame* Enclosing(const FocusFrame* f) {
-  VundFrame* parent = f->GetParent();
-  return parent != nullptr ? parent->GetFocusFrame() : nullptr;
-}
-
-}  // namespace
 
 bool VundWindow::SendKeyEventToFrame(FocusFrame* frame, const KeyEvent& event,
                                      bool gained_focus) {
-  for (FocusFrame* f = frame; f != nullptr && f->IsFocusSet(); f = Enclosing(f))
+  for (FocusFrame* f = frame; f != nullptr && f->IsFocusSet(); f = f->GetEnclosing())
     if (f->OnKeyEvent(event, gained_focus)) return true;
   return false;
 }
@@ -32,7 +24,7 @@ FocusFrame* VundWindow::ChooseFocus(FocusFrame* current,
     return false;
   };
   for (FocusFrame* c : candidates) {
-    for (FocusFrame* e = Enclosing(c); e != nullptr && !collected(e); e = Enclosing(e))
+    for (FocusFrame* e = c->GetEnclosing(); e != nullptr && !collected(e); e = e->GetEnclosing())
       enclosing.push_back(e);
   }
   FocusFrame* chosen = nullptr;
@@ -46,7 +38,7 @@ FocusFrame* VundWindow::ChooseFocus(FocusFrame* current,
   // One lap at most: the steps stop where they began or cannot move on.
   FocusFrame* first = GetNextPossibleFocusFrame(chosen);
   for (FocusFrame* f = first; f != chosen;) {
-    for (FocusFrame* e = f; e != nullptr; e = Enclosing(e))
+    for (FocusFrame* e = f; e != nullptr; e = e->GetEnclosing())
       if (e == chosen) return f;
     FocusFrame* next = GetNextPossibleFocusFrame(f);
     if (next == f || next == first) break;

@@ -14,6 +14,7 @@
 #include "Vund/source/VundFrameButtons.h"
 #include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameDialogs.h"
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFramePrompts.h"
 #include "Vund/source/VundFrameTables.h"
 #include "Vund/source/VundFrameText.h"

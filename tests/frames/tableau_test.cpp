@@ -1,6 +1,7 @@
 // Free placement, offered sizes and drawing order of the tableau.
 #include <gtest/gtest.h>
 
+#include "Vund/source/VundFrameTableau.h"
 #include "test_frames.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Vund/source/VundFrameBase.h"
+#include "Vund/source/VundFrameFocus.h"
 
 // Every Render, OnFocusChange and key offer lands here, by frame name.
 std::vector<std::string>& FrameLog();

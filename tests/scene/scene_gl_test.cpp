@@ -12,6 +12,7 @@
 #include "Vund/source/Font.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameBoxes.h"
+#include "Vund/source/VundFrameTableau.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
 #include "core.h"

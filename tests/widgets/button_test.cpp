@@ -6,6 +6,7 @@
 
 #include "Vund/source/VundFrameButtons.h"
 #include "Vund/source/VundFrameDecorators.h"
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFrameText.h"
 #include "widget_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Vund/source/VundFrameButtons.h"
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFrameMenus.h"
 #include "widget_fixture.h"
 

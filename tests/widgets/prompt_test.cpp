@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFrameMaxSize.h"
 #include "Vund/source/VundFramePrompts.h"
 #include "widget_fixture.h"

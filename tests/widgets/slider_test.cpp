@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFrameSliders.h"
 #include "widget_fixture.h"
 

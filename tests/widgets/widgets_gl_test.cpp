@@ -12,6 +12,7 @@
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameButtons.h"
 #include "Vund/source/VundFrameDecorators.h"
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFrameMaxSize.h"
 #include "Vund/source/VundFrameMenus.h"
 #include "Vund/source/VundFramePrompts.h"

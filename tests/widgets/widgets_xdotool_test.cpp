@@ -12,6 +12,7 @@
 #include "Vund/source/Font.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameButtons.h"
+#include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFramePrompts.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"

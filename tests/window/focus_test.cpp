@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Vund/source/VundFrameFocus.h"
+#include "Vund/source/VundFrameTableau.h"
 #include "test_frames.h"
 #include "window_fixture.h"
 
@@ -336,6 +338,67 @@ TEST(FrameContainersKeys, MultiParentOffersKeysToAllButFocusFrames) {
   FocusFrame f(new LeafFrame("d"));
   NamedSingle around_focus("s2", nullptr);
   EXPECT_FALSE(around_focus.OnKeyEvent(event, false));
+}
+
+// A focus frame is its own focus frame wherever it lies, even inside another
+// one. Its container passes it no key events and does not count it as a
+// magnet, while the focus frame itself passes both on to what is inside it.
+TEST(FrameContainersKeys, FocusFramesAreTheirOwnAndGetNoKeysThroughTheirContainer) {
+  LeafFrame* a = new LeafFrame("a");
+  LeafFrame* in = new LeafFrame("in");
+  LeafFrame* n = new LeafFrame("n");
+  LoggingFocusFrame* inner = new LoggingFocusFrame("inner", in);
+  LoggingFocusFrame* nested = new LoggingFocusFrame("nested", n);
+  NamedSingle* single = new NamedSingle("single", nested);
+  MultiParentFrame* multi = new MultiParentFrame;
+  multi->AddChild(a);
+  multi->AddChild(inner);
+  multi->AddChild(single);
+  LoggingFocusFrame outer("outer", multi);
+  LeafFrame detached("detached");
+  FocusFrame detached_focus(nullptr);
+
+  struct Own {
+    const VundFrame* frame;
+    const char* name;
+    bool own;
+  };
+  const Own owns[] = {
+      {&outer, "outer", true},
+      {multi, "multi", false},
+      {a, "a", false},
+      {inner, "inner", true},  // inside outer
+      {in, "in", false},
+      {single, "single", false},
+      {nested, "nested", true},
+      {n, "n", false},
+      {&detached, "detached", false},  // no focus frame at all
+      {&detached_focus, "detached focus", true},
+  };
+  for (const Own& o : owns) EXPECT_EQ(o.frame->IsOwnFocusFrame(), o.own) << o.name;
+
+  a->handles_keys = in->handles_keys = n->handles_keys = true;
+  in->magnet = n->magnet = true;  // only inside the two inner focus frames
+  KeyEvent event({VundKey(97, -1)}, KeyEvent::kPress);
+  struct Route {
+    VundFrame* frame;
+    const char* name;
+    V keys;
+    bool handled, magnet;
+  };
+  const Route routes[] = {
+      {multi, "multi", {"key a"}, true, false},
+      {single, "single", {}, false, false},
+      {inner, "inner", {"key inner", "key in"}, true, true},
+      {nested, "nested", {"key nested", "key n"}, true, true},
+      {&outer, "outer", {"key outer", "key a"}, true, false},
+  };
+  for (const Route& r : routes) {
+    FrameLog().clear();
+    EXPECT_EQ(r.frame->OnKeyEvent(event, false), r.handled) << r.name;
+    EXPECT_EQ(FrameLog(), r.keys) << r.name;
+    EXPECT_EQ(r.frame->IsFocusMagnet(event), r.magnet) << r.name;
+  }
 }
 
 }  // namespace

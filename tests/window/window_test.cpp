@@ -1,6 +1,7 @@
 // Valid sizes, creation, the per-frame step and pings.
 #include <cmath>
 
+#include "Vund/source/VundFrameTableau.h"
 #include "test_frames.h"
 #include "window_fixture.h"
 
