@@ -3,9 +3,14 @@
 // coroutine, how many can be alive at once and how deep resumes nest.
 // Targets: resume/yield <= 1.3x stock, create-run-finish <= 1.3x,
 // create-and-drop <= 2x, <= 4 KB per suspended coroutine, >= 100,000 alive.
+// Both sides run on our core, so every lua_State of the stock side carries
+// the layer's record too; interpreter_bench compares with a stock build.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include "lauxlib.h"
@@ -114,15 +119,31 @@ const char kNesting[] =
 
 }  // namespace
 
-int main() {
-  std::printf("%-30s %10s %10s %7s %7s\n", "", "stock ns", "layer ns", "ratio", "target");
+int main(int argc, char** argv) {
+  // Rounds alternate stock and layer, so a machine whose load drifts still
+  // compares like with like: the best of each, and the median of the
+  // rounds' ratios.
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+  if (rounds < 1) rounds = 1;
+  std::printf("%-30s %10s %10s %7s %7s %7s\n", "", "stock ns", "layer ns", "ratio", "median",
+              "target");
   for (const Bench& b : kBenches) {
-    double s = NsPer(false, b.chunk, b.n, 5);
-    double l = NsPer(true, b.chunk, b.n, 5);
+    double s = -1, l = -1;
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds; ++r) {
+      double rs = NsPer(false, b.chunk, b.n, 1);
+      double rl = NsPer(true, b.chunk, b.n, 1);
+      if (rs < 0 || rl < 0) return 1;
+      if (s < 0 || rs < s) s = rs;
+      if (l < 0 || rl < l) l = rl;
+      ratios.push_back(rl / rs);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    double median = ratios[ratios.size() / 2];
     if (b.target > 0)
-      std::printf("%-30s %10.1f %10.1f %7.2f %7.2f\n", b.name, s, l, l / s, b.target);
+      std::printf("%-30s %10.1f %10.1f %7.2f %7.2f %7.2f\n", b.name, s, l, l / s, median, b.target);
     else
-      std::printf("%-30s %10.1f %10.1f %7.2f\n", b.name, s, l, l / s);
+      std::printf("%-30s %10.1f %10.1f %7.2f %7.2f\n", b.name, s, l, l / s, median);
   }
   double stock_bytes = 0, layer_bytes = 0;
   NsPer(false, kMemory, 100000, 1, &stock_bytes);

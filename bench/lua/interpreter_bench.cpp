@@ -3,7 +3,8 @@
 // flags, on the same scripts. Each round runs both, one after the other, and
 // the ratio is taken pair by pair, so a machine whose load drifts still
 // compares like with like. Targets: <= 1.03x stock on the call-heavy scripts,
-// <= 1.3x on create_run_finish and <= 2x on create_resume_drop.
+// <= 1.3x on resume_yield, wrap_calls and create_run_finish, and <= 2x on
+// create_resume_drop.
 //
 //   interpreter_bench [rounds] [script ...]   (script names without ".lua")
 #include <sys/resource.h>
@@ -19,9 +20,10 @@
 
 namespace {
 
-const char* const kScripts[] = {"empty_calls", "recursive_calls",   "method_calls",
-                                "c_calls",     "closures",          "loops",
-                                "create_run_finish", "create_resume_drop"};
+const char* const kScripts[] = {"empty_calls",       "recursive_calls",    "method_calls",
+                                "c_calls",           "closures",           "loops",
+                                "resume_yield",      "wrap_calls",         "create_run_finish",
+                                "create_resume_drop"};
 
 // CPU seconds (user + system) of one run, or -1 when it did not exit with 0.
 double RunOnce(const char* interpreter, const std::string& script) {
