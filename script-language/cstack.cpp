@@ -15,9 +15,20 @@
 // copies nothing, a new coroutine displacing a suspended one costs one copy
 // of ~1 KB, and the process holds 100,000s of suspended coroutines.
 //
-// A coroutine is a Lua thread whose stack slot 1 holds a full userdata with
-// its record (so the record lives as long as the thread) and slot 2 the
-// body; the record's metatable tells our threads from plain ones.
+// Where the record lives. Every lua_State carries the layer's record (48
+// bytes; 80 under the sanitizer) just below it, in the room Lua's
+// LUAI_EXTRASPACE gives; Lua's thread hooks zero it when a thread is made
+// and discard the coroutine's frames when the collector frees the thread
+// (lua_thread_hooks.h). A full userdata with a __gc metatable per coroutine,
+// the first design, made every dropped coroutine wait a whole collector
+// cycle for its finaliser, paid a finaliser call and a metatable lookup per
+// coroutine; create-run-finish cost ~1.6x stock, ~1.2x with the record in
+// the state. A zeroed record is a plain thread.
+//
+// Switches jump instead of returning (see SwitchTo): with a call and a
+// return, the return mispredictions made resume/yield ~1.3x and wrap up to
+// ~1.9x stock; with jumps both are below stock and create-run-finish is
+// about stock's cost (bench/lua).
 #include "cstack.h"
 
 #include <pthread.h>
@@ -32,7 +43,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -60,85 +70,105 @@ namespace {
 struct Plan;
 }
 
-// Saves the callee-saved registers and the floating-point control words on
-// the current stack, stores the stack pointer in *save and continues on the
-// stack whose pointer is `load`.
-extern "C" void lcs_switch(void** save, void* load);
-// As lcs_switch, but runs lcs_transfer(plan) on the stack `scratch` first and
-// continues on the stack pointer it returns: for copies onto the stack that
-// is being left.
-extern "C" void lcs_switch_via(void** save, void* scratch, Plan* plan);
-extern "C" void* lcs_transfer(Plan* plan);
-// First code on a new stack: calls r12(r13) and never returns.
+extern "C" __attribute__((visibility("hidden"))) void* lcs_transfer(Plan* plan);
+// First code on a new stack, entered with the coroutine in rbp: runs the
+// body through lcs_run and then continues on the stack pointer lcs_run
+// returns in rax, or, when it returns a scratch stack in rdx, on the one
+// lcs_transfer(rax) returns after running on that scratch stack.
 extern "C" void lcs_trampoline();
 
 asm(R"(
     .text
-    # Both switches start alike: save what the callee must keep, store the
-    # stack pointer in *rdi and move to the stack rsi.
-    .macro lcs_save_and_leave
-    pushq %rbp
-    pushq %rbx
-    pushq %r12
-    pushq %r13
-    pushq %r14
-    pushq %r15
-    subq $8, %rsp
-    stmxcsr (%rsp)
-    fnstcw 4(%rsp)
-    movq %rsp, (%rdi)
-    movq %rsi, %rsp
-    .endm
-
-    .globl lcs_switch
-    .hidden lcs_switch
-    .type lcs_switch, @function
-lcs_switch:
-    .cfi_startproc
-    lcs_save_and_leave
-lcs_resume_frame:
-    ldmxcsr (%rsp)
-    fldcw 4(%rsp)
-    addq $8, %rsp
-    popq %r15
-    popq %r14
-    popq %r13
-    popq %r12
-    popq %rbx
-    popq %rbp
-    ret
-    .cfi_endproc
-    .size lcs_switch, .-lcs_switch
-
-    .globl lcs_switch_via
-    .hidden lcs_switch_via
-    .type lcs_switch_via, @function
-lcs_switch_via:
-    .cfi_startproc
-    lcs_save_and_leave
-    movq %rdx, %rdi
-    callq lcs_transfer
-    movq %rax, %rsp
-    jmp lcs_resume_frame
-    .cfi_endproc
-    .size lcs_switch_via, .-lcs_switch_via
-
     .globl lcs_trampoline
     .hidden lcs_trampoline
     .type lcs_trampoline, @function
 lcs_trampoline:
     .cfi_startproc
     .cfi_undefined rip
-    movq %r13, %rdi
-    callq *%r12
-    ud2
+    movq %rbp, %rdi
+    xorl %ebp, %ebp
+    callq lcs_run
+    testq %rdx, %rdx
+    jz 1f
+    movq %rdx, %rsp
+    movq %rax, %rdi
+    callq lcs_transfer
+1:  movq %rax, %rsp
+    popq %rax
+    popq %rbp
+    jmpq *%rax
     .cfi_endproc
     .size lcs_trampoline, .-lcs_trampoline
 )");
 
 namespace {
 
-enum class State : uint8_t { kSuspended, kActive, kDead };
+// The switches, inlined where Lua calls the layer. Each pushes rbp and the
+// address it continues at on the current stack, stores the stack pointer in
+// *save, and pops the same from the other stack and jumps there. Every other
+// register is declared clobbered, so the compiler keeps what it needs in
+// the frame, which travels with the stack. A jump instead of a call and a
+// return leaves the processor's return predictions alone, and both sides
+// of a switch return into the same interpreter frames (luaD_precall, which
+// calls resume on one side and yield on the other), so those stay right: a
+// switch that returns misses there every time, and the misses cost about
+// as much as the rest of a resume. The 128 bytes under the stack pointer
+// that the compiler may use without moving it are stepped over. The
+// floating-point control words stay the thread's, as they do for stock
+// Lua's coroutines, which all run on the thread's own stack.
+#define LCS_SWITCH_CLOBBERS                                                                     \
+  "rax", "rbx", "rcx", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15", "xmm0", "xmm1",   \
+      "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", \
+      "xmm13", "xmm14", "xmm15", "memory", "cc"
+
+inline __attribute__((always_inline)) void SwitchTo(void** save, void* load) {
+  asm volatile(
+      "leaq -128(%%rsp), %%rsp\n\t"
+      "leaq 1f(%%rip), %%rax\n\t"
+      "pushq %%rbp\n\t"
+      "pushq %%rax\n\t"
+      "movq %%rsp, (%0)\n\t"
+      "movq %1, %%rsp\n\t"
+      "popq %%rax\n\t"
+      "popq %%rbp\n\t"
+      "jmpq *%%rax\n"
+      "1:\n\t"
+      "leaq 128(%%rsp), %%rsp"
+      : "+D"(save), "+S"(load)
+      :
+      : "rdx", LCS_SWITCH_CLOBBERS);
+}
+
+// As SwitchTo, but runs lcs_transfer(plan) on the stack `scratch` first and
+// continues on the stack pointer it returns: for copies onto the stack that
+// is being left.
+inline __attribute__((always_inline)) void SwitchVia(void** save, char* scratch, Plan* plan) {
+  asm volatile(
+      "leaq -128(%%rsp), %%rsp\n\t"
+      "leaq 1f(%%rip), %%rax\n\t"
+      "pushq %%rbp\n\t"
+      "pushq %%rax\n\t"
+      "movq %%rsp, (%0)\n\t"
+      "movq %1, %%rsp\n\t"
+      "movq %2, %%rdi\n\t"
+      "callq lcs_transfer\n\t"
+      "movq %%rax, %%rsp\n\t"
+      "popq %%rax\n\t"
+      "popq %%rbp\n\t"
+      "jmpq *%%rax\n"
+      "1:\n\t"
+      "leaq 128(%%rsp), %%rsp"
+      : "+D"(save), "+S"(scratch), "+d"(plan)
+      :
+      : LCS_SWITCH_CLOBBERS);
+}
+
+}  // namespace
+
+namespace {
+
+// kNone (a zeroed record): a thread that is not one of the layer's.
+enum class State : uint8_t { kNone, kSuspended, kActive, kDead };
 enum class Outcome : uint8_t { kYield, kReturn, kError, kException };
 
 struct Coroutine;
@@ -149,41 +179,50 @@ struct Stack {
   char* top;
   size_t size;
   int level;
-  uint64_t owner;  // the owning thread's id; 0 while pooled
+  uint32_t owner;  // the owning thread's id; 0 while pooled
   // Whose frames are on it: running, suspended or normal; null when free.
   // Atomic because a record may be collected on another thread.
   std::atomic<Coroutine*> occupant;
 };
 
+// Kept small, and with what every resume and the collector's sweep read at
+// its end, next to the lua_State's own header: every thread carries one.
 struct Coroutine {
-  lua_State* thread;
-  global_State* g;
-  Coroutine* outer;    // the coroutine whose stack the resumer runs on, or none
-  Stack* stack;        // bound at the first resume
-  uint64_t owner;      // the thread id it was bound under
-  // Saved stack pointer while not running; null before the start and once
-  // its frames are gone. Non-null exactly while it is counted in g_live.
-  void* sp;
-  void** back;         // where the resumer's stack pointer is saved
-  void* back_sp;       // that place when the resumer is on its thread's own stack
-  char* saved;         // the copied-out part of its frames: [sp, stack->top)
-  size_t capacity;
-  size_t cstacksize;
-  int nvalues;         // values handed over at the last switch
-  State state;
-  Outcome outcome;
 #if defined(LCS_ASAN)
   void* fake_stack;
   const void* back_bottom;
   size_t back_size;
 #endif
+  char* saved;         // the copied-out part of its frames: [sp, stack->top)
+  uint32_t capacity;
+  uint32_t owner;      // the thread id it was bound under
+  Coroutine* outer;    // the coroutine whose stack the resumer runs on, or none
+  Stack* stack;        // bound at the first resume
+  // Saved stack pointer while not running; null before the start and once
+  // its frames are gone. Non-null exactly while it is counted in g_live.
+  void* sp;
+  int nvalues;         // values handed over at the last switch
+  uint8_t size_shift;  // its C stack is MinStackSize() << size_shift
+  Outcome outcome;
+  State state;
 };
 
-// Per Lua state: the records' metatable (to recognise records) and the
-// default C stack size of new coroutines. Anchored in the registry.
+static_assert(sizeof(Coroutine) <= LCS_RECORD_SIZE, "LCS_RECORD_SIZE too small");
+static_assert(LCS_RECORD_SIZE % 16 == 0, "the lua_State after the record must stay aligned");
+
+// The record of every lua_State lies just below it (lua_thread_hooks.h).
+inline Coroutine* RecordAt(lua_State* L) {
+  return reinterpret_cast<Coroutine*>(reinterpret_cast<char*>(L) - LCS_RECORD_SIZE);
+}
+
+inline lua_State* ThreadOf(Coroutine* c) {
+  return reinterpret_cast<lua_State*>(reinterpret_cast<char*>(c) + LCS_RECORD_SIZE);
+}
+
+// Per Lua state: the default C stack size of new coroutines (as a shift of
+// the minimum). Anchored in the registry.
 struct Config {
-  const void* record_mt;
-  size_t default_size;
+  uint8_t default_shift;
 };
 
 constexpr int kLevels = 4;  // deeper nesting shares the last level's stack
@@ -195,11 +234,10 @@ constexpr size_t kScratchSize = 256u << 10;
 constexpr size_t kScratchSize = 64u << 10;
 #endif
 
-const char kRecordMeta[] = "lcs.coroutine";
 const char kConfigKey[] = "lcs.config";
 
 std::atomic<size_t> g_live{0};
-std::atomic<uint64_t> g_next_thread_id{1};
+std::atomic<uint32_t> g_next_thread_id{1};
 std::mutex g_pool_mutex;
 std::vector<Stack*>* g_pool = nullptr;  // stacks of finished threads, never unmapped
 
@@ -242,69 +280,95 @@ char* MapGuarded(size_t size) {
   return static_cast<char*>(m) + PageSize();
 }
 
-// The layer's state of one OS thread.
-struct Thread {
-  uint64_t id = 0;
-  Coroutine* current = nullptr;  // the running coroutine; null on the thread's own stack
-  std::vector<Stack*> stacks;
-  char* scratch = nullptr;  // top of the small stack copies run on
-  std::string exception;    // message of a C++ exception that ended a coroutine
+// Size classes of stacks: MinStackSize() (at least 8 MB) times 2^k, up to
+// about kMaxStackSize, at each nesting level.
+constexpr int kMaxStacks = kLevels * 8;
 
-  ~Thread() {
+// The layer's state of one OS thread. Trivially destructible, so every use
+// is one access relative to the thread pointer, without the guard and init
+// call a thread_local with a destructor costs; ThreadExit, armed by Init,
+// gives the stacks to the pool when the thread ends.
+struct Thread {
+  uint32_t id;
+  Coroutine* current;  // the running coroutine; null on the thread's own stack
+  // The thread's own stack pointer while a coroutine resumed from it runs
+  // (there is only one such coroutine at a time).
+  void* base_sp;
+  char* scratch;       // top of the small stack copies run on
+  int nstacks;
+  Stack* stacks[kMaxStacks];
+
+  bool Init();
+  Stack* Get(size_t size, int level);
+};
+
+thread_local Thread t_thread;
+
+struct ThreadExit {
+  bool armed = false;
+  std::string exception;  // message of a C++ exception that ended a coroutine
+
+  ~ThreadExit() {
+    Thread& th = t_thread;
     // Coroutines bound here can no longer run: their owner id never recurs.
     std::lock_guard<std::mutex> lock(g_pool_mutex);
     if (!g_pool) g_pool = new std::vector<Stack*>;
-    for (Stack* s : stacks) {
+    for (int i = 0; i < th.nstacks; ++i) {
+      Stack* s = th.stacks[i];
       s->occupant.store(nullptr);
       s->owner = 0;
       g_pool->push_back(s);
     }
-    if (scratch) munmap(scratch - kScratchSize - PageSize(), kScratchSize + PageSize());
-  }
-
-  bool Init() {
-    if (id) return true;
-    scratch = MapGuarded(kScratchSize);
-    if (!scratch) return false;
-    scratch += kScratchSize;
-    id = g_next_thread_id.fetch_add(1);
-    return true;
-  }
-
-  Stack* Get(size_t size, int level) {
-    for (Stack* s : stacks)
-      if (s->size == size && s->level == level) return s;
-    Stack* s = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(g_pool_mutex);
-      if (g_pool) {
-        for (size_t i = 0; i < g_pool->size(); ++i) {
-          if ((*g_pool)[i]->size == size) {
-            s = (*g_pool)[i];
-            g_pool->erase(g_pool->begin() + i);
-            break;
-          }
-        }
-      }
-    }
-    if (!s) {
-      char* base = MapGuarded(size);
-      if (!base) return nullptr;
-      s = new Stack{base, base + size, size, level, 0, {nullptr}};
-    }
-#if defined(LCS_ASAN)
-    // A pooled stack still carries its last thread's frame markings.
-    __asan_unpoison_memory_region(s->base, s->size);
-#endif
-    s->level = level;
-    s->owner = id;
-    s->occupant.store(nullptr);
-    stacks.push_back(s);
-    return s;
+    th.nstacks = 0;
+    if (th.scratch) munmap(th.scratch - kScratchSize - PageSize(), kScratchSize + PageSize());
+    th.scratch = nullptr;
   }
 };
 
-thread_local Thread t_thread;
+thread_local ThreadExit t_exit;
+
+bool Thread::Init() {
+  if (id) return true;
+  scratch = MapGuarded(kScratchSize);
+  if (!scratch) return false;
+  scratch += kScratchSize;
+  t_exit.armed = true;
+  id = g_next_thread_id.fetch_add(1);
+  return true;
+}
+
+Stack* Thread::Get(size_t size, int level) {
+  for (int i = 0; i < nstacks; ++i)
+    if (stacks[i]->size == size && stacks[i]->level == level) return stacks[i];
+  if (nstacks == kMaxStacks) return nullptr;
+  Stack* s = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_pool_mutex);
+    if (g_pool) {
+      for (size_t i = 0; i < g_pool->size(); ++i) {
+        if ((*g_pool)[i]->size == size) {
+          s = (*g_pool)[i];
+          g_pool->erase(g_pool->begin() + i);
+          break;
+        }
+      }
+    }
+  }
+  if (!s) {
+    char* base = MapGuarded(size);
+    if (!base) return nullptr;
+    s = new Stack{base, base + size, size, level, 0, {nullptr}};
+  }
+#if defined(LCS_ASAN)
+  // A pooled stack still carries its last thread's frame markings.
+  __asan_unpoison_memory_region(s->base, s->size);
+#endif
+  s->level = level;
+  s->owner = id;
+  s->occupant.store(nullptr);
+  stacks[nstacks++] = s;
+  return s;
+}
 
 // What lcs_transfer does: move `evict`'s frames off `stack` (when given) and
 // put `load`'s there.
@@ -313,6 +377,9 @@ struct Plan {
   Coroutine* evict;
   Coroutine* load;
 };
+
+// The way back from a finished coroutine, when it needs the scratch stack.
+thread_local Plan t_final_plan;
 
 inline void CopyBytes(void* to, const void* from, size_t n) {
   // Not memcpy: the sanitizer must not check stack bytes that are copied as
@@ -334,23 +401,14 @@ void Unpoison(const char* from, const char* to) {
 #endif
 }
 
-// The frame lcs_switch pops at the top of a fresh coroutine's stack: control
-// words, r15, r14, r13, r12, rbx, rbp, return address; the trampoline then
+// The frame a switch pops at the top of a fresh coroutine's stack: where to
+// continue (the trampoline) and rbp (the coroutine); the trampoline then
 // starts on a 16-byte aligned stack.
-void Run(Coroutine* c);
 void PrepareFrame(Coroutine* c) {
-  uint64_t* frame = reinterpret_cast<uint64_t*>(c->stack->top - 80);
-  uint32_t mxcsr;
-  uint16_t fpucw;
-  asm volatile("stmxcsr %0" : "=m"(mxcsr));
-  asm volatile("fnstcw %0" : "=m"(fpucw));
-  frame[0] = mxcsr | (static_cast<uint64_t>(fpucw) << 32);
-  frame[1] = frame[2] = 0;
-  frame[3] = reinterpret_cast<uint64_t>(c);
-  frame[4] = reinterpret_cast<uint64_t>(&Run);
-  frame[5] = frame[6] = 0;
-  frame[7] = reinterpret_cast<uint64_t>(&lcs_trampoline);
-  frame[8] = frame[9] = 0;
+  uint64_t* frame = reinterpret_cast<uint64_t*>(c->stack->top - 32);
+  frame[0] = reinterpret_cast<uint64_t>(&lcs_trampoline);
+  frame[1] = reinterpret_cast<uint64_t>(c);
+  frame[2] = frame[3] = 0;
   c->sp = frame;
 }
 
@@ -358,7 +416,7 @@ void PrepareFrame(Coroutine* c) {
 
 // Runs on a stack other than plan->stack (or on the scratch stack). Never
 // allocates: the switch reserved the evicted coroutine's buffer first.
-extern "C" __attribute__((no_sanitize_address)) void* lcs_transfer(Plan* p) {
+extern "C" __attribute__((visibility("hidden"), no_sanitize_address)) void* lcs_transfer(Plan* p) {
   Stack* s = p->stack;
   if (Coroutine* e = p->evict) {
     char* sp = static_cast<char*>(e->sp);
@@ -386,17 +444,17 @@ namespace {
 
 // Memory of the save buffers, through the state's allocator and counted in
 // its total so the collector sees it. Never raises an error. Through the
-// global state, not the coroutine's thread: a record waiting for its
-// finaliser may still be a stack's occupant after its thread was freed.
+// global state: the thread may be in the middle of being freed.
 bool Reserve(Coroutine* c, size_t need) {
   if (need <= c->capacity) return true;
   size_t cap = (need + 15) & ~size_t(15);
-  global_State* g = c->g;
+  if (cap > UINT32_MAX) return false;
+  global_State* g = G(ThreadOf(c));
   void* p = g->frealloc(g->ud, c->saved, c->capacity, cap);
   if (!p) return false;
   g->totalbytes += cap - c->capacity;
   c->saved = static_cast<char*>(p);
-  c->capacity = cap;
+  c->capacity = static_cast<uint32_t>(cap);
   return true;
 }
 
@@ -417,7 +475,7 @@ inline bool ReserveForSwitchBack(Coroutine* c, bool final) {
 
 void Release(Coroutine* c) {
   if (c->saved) {
-    global_State* g = c->g;
+    global_State* g = G(ThreadOf(c));
     g->frealloc(g->ud, c->saved, c->capacity, 0);
     g->totalbytes -= c->capacity;
   }
@@ -429,11 +487,21 @@ void Release(Coroutine* c) {
 void Discard(Coroutine* c) {
   if (c->sp) {
     Stack* s = c->stack;
-    Coroutine* expected = c;
-    if (s->owner == c->owner && s->occupant.compare_exchange_strong(expected, nullptr))
-      Unpoison(static_cast<char*>(c->sp), s->top);
+    if (s->owner == c->owner) {
+      // Only the owning thread switches on its stacks; a coroutine collected
+      // on another thread must not undo a switch made there meanwhile.
+      bool freed;
+      if (c->owner == t_thread.id) {
+        freed = s->occupant.load(std::memory_order_relaxed) == c;
+        if (freed) s->occupant.store(nullptr, std::memory_order_relaxed);
+      } else {
+        Coroutine* expected = c;
+        freed = s->occupant.compare_exchange_strong(expected, nullptr);
+      }
+      if (freed) Unpoison(static_cast<char*>(c->sp), s->top);
+    }
     c->sp = nullptr;
-    g_live.fetch_sub(1);
+    g_live.fetch_sub(1, std::memory_order_relaxed);
   }
   Release(c);
 }
@@ -454,25 +522,22 @@ inline void AfterSwitchIn(Coroutine* c) {
 #endif
 }
 
-// From the running coroutine `c` back to its resumer, whose frames may have
-// to be copied back onto their stack first. The switches are inlined into
-// the functions Lua calls so that both sides of a switch return through
-// the same number of frames: the processor's return predictions then miss
-// once per switch instead of at every level.
-inline __attribute__((always_inline)) void SwitchBack(Thread& th, Coroutine* c, bool final) {
+// From the running coroutine `c` (suspending) back to its resumer, whose
+// frames may have to be copied back onto their stack first.
+inline __attribute__((always_inline)) void SwitchBack(Thread& th, Coroutine* c) {
 #if defined(LCS_ASAN)
-  BeforeSwitch(final ? nullptr : &c->fake_stack, c->back_bottom, c->back_size);
+  BeforeSwitch(&c->fake_stack, c->back_bottom, c->back_size);
 #endif
   Coroutine* r = c->outer;
   if (!r || r->stack->occupant.load(std::memory_order_relaxed) == r) {
-    lcs_switch(&c->sp, *c->back);
+    SwitchTo(&c->sp, r ? r->sp : th.base_sp);
   } else if (r->stack != c->stack) {
     Plan p{r->stack, r->stack->occupant.load(std::memory_order_relaxed), r};
     lcs_transfer(&p);
-    lcs_switch(&c->sp, r->sp);
+    SwitchTo(&c->sp, r->sp);
   } else {
-    Plan p{c->stack, final ? nullptr : c, r};
-    lcs_switch_via(&c->sp, th.scratch, &p);
+    Plan p{c->stack, c, r};
+    SwitchVia(&c->sp, th.scratch, &p);
   }
   AfterSwitchIn(c);
 }
@@ -480,17 +545,17 @@ inline __attribute__((always_inline)) void SwitchBack(Thread& th, Coroutine* c, 
 // The body, started as lua_resume starts one: no protected call that would
 // unwind it, so a coroutine dead by an error keeps its levels.
 void Body(lua_State* co, void*) {
-  if (luaD_precall(co, co->stack + 2, LUA_MULTRET) == PCRLUA) luaV_execute(co, 1);
+  if (luaD_precall(co, co->stack + 1, LUA_MULTRET) == PCRLUA) luaV_execute(co, 1);
 }
 
 void Run(Coroutine* c) {
   AfterSwitchIn(c);
-  lua_State* co = c->thread;
+  lua_State* co = ThreadOf(c);
   try {
     int status = luaD_rawrunprotected(co, Body, nullptr);
     if (status == 0) {
       c->outcome = Outcome::kReturn;
-      c->nvalues = lua_gettop(co) - 1;
+      c->nvalues = lua_gettop(co);
     } else {
       co->status = static_cast<lu_byte>(status);
       luaD_seterrorobj(co, status, co->top);
@@ -499,10 +564,10 @@ void Run(Coroutine* c) {
       c->nvalues = 1;
     }
   } catch (const std::exception& e) {
-    t_thread.exception = std::string("C++ exception in coroutine: ") + e.what();
+    t_exit.exception = std::string("C++ exception in coroutine: ") + e.what();
     c->outcome = Outcome::kException;
   } catch (...) {
-    t_thread.exception = "C++ exception in coroutine";
+    t_exit.exception = "C++ exception in coroutine";
     c->outcome = Outcome::kException;
   }
   if (c->outcome == Outcome::kException) {
@@ -515,19 +580,50 @@ void Run(Coroutine* c) {
     fputs("coroutine layer: not enough memory to return to the resumer\n", stderr);
     abort();
   }
-  SwitchBack(t_thread, c, true);
-  abort();  // a dead coroutine is never switched to again
 }
+
+}  // namespace
+
+// Where the trampoline goes once the body is done; rax and rdx.
+struct Exit {
+  void* sp_or_plan;
+  char* scratch;
+};
+
+// Runs the body, then prepares the way back to the resumer (a dead
+// coroutine is never switched to again). It returns to the trampoline, so
+// the return predictions stay in step with the frames. Not instrumented:
+// the sanitizer's record of this stack ends before the return.
+extern "C" __attribute__((visibility("hidden"), no_sanitize_address)) Exit lcs_run(Coroutine* c) {
+  Run(c);
+  Thread& th = t_thread;
+#if defined(LCS_ASAN)
+  BeforeSwitch(nullptr, c->back_bottom, c->back_size);
+#endif
+  Coroutine* r = c->outer;
+  if (!r) return {th.base_sp, nullptr};
+  Coroutine* o = r->stack->occupant.load(std::memory_order_relaxed);
+  if (o == r) return {r->sp, nullptr};
+  if (r->stack != c->stack) {
+    Plan p{r->stack, o, r};
+    lcs_transfer(&p);
+    return {r->sp, nullptr};
+  }
+  // r's frames go where this one is: copied from the scratch stack.
+  t_final_plan = Plan{c->stack, nullptr, r};
+  return {&t_final_plan, th.scratch};
+}
+
+namespace {
 
 Config* GetConfig(lua_State* L) {
   return static_cast<Config*>(lua_touserdata(L, lua_upvalueindex(1)));
 }
 
 // The record of one of our coroutines, or null for any other thread.
-Coroutine* RecordOf(lua_State* co, const Config* cfg) {
-  TValue* o = co->stack + 1;
-  if (o >= co->top || !ttisuserdata(o) || uvalue(o)->metatable != cfg->record_mt) return nullptr;
-  return static_cast<Coroutine*>(static_cast<void*>(rawuvalue(o) + 1));
+inline Coroutine* RecordOf(lua_State* co) {
+  Coroutine* c = RecordAt(co);
+  return c->state != State::kNone ? c : nullptr;
 }
 
 // Switches to `c` with `narg` arguments on L's top; leaves the results (or
@@ -538,7 +634,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
                                                : "cannot resume non-suspended coroutine");
     return -1;
   }
-  lua_State* co = c->thread;
+  lua_State* co = ThreadOf(c);
   if (!lua_checkstack(co, narg)) luaL_error(L, "too many arguments to resume");
   // Nesting is limited as stock Lua limits it: the resumer's C calls.
   if (L->nCcalls >= LUAI_MAXCCALLS) {
@@ -554,7 +650,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   if (!c->stack) {
     int level = cur ? cur->stack->level + 1 : 0;
     if (level >= kLevels) level = kLevels - 1;
-    c->stack = th.Get(c->cstacksize, level);
+    c->stack = th.Get(MinStackSize() << c->size_shift, level);
     if (!c->stack) {
       lua_pushliteral(L, "cannot allocate a coroutine stack");
       return -1;
@@ -568,7 +664,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
     lua_pushliteral(L, "cannot resume a coroutine started on another thread");
     return -1;
   }
-  void** back = cur ? &cur->sp : &c->back_sp;
+  void** back = cur ? &cur->sp : &th.base_sp;
   // Room for the frames that `c` displaces, before anything has changed.
   Stack* s = c->stack;
   Coroutine* occupant = s->occupant.load(std::memory_order_relaxed);
@@ -585,20 +681,19 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   c->nvalues = narg;
   c->state = State::kActive;
   c->outer = cur;
-  c->back = back;
   th.current = c;
 
   void* fake = nullptr;
   BeforeSwitch(&fake, s->base, s->size);
   if (occupant == c) {
-    lcs_switch(back, c->sp);
+    SwitchTo(back, c->sp);
   } else {
     Plan p{s, occupant, c};
     if (cur && cur->stack == s) {
-      lcs_switch_via(back, th.scratch, &p);
+      SwitchVia(back, th.scratch, &p);
     } else {
       lcs_transfer(&p);
-      lcs_switch(back, c->sp);
+      SwitchTo(back, c->sp);
     }
   }
 #if defined(LCS_ASAN)
@@ -624,7 +719,7 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
       return -1;
     case Outcome::kException:
       Discard(c);
-      lua_pushstring(L, th.exception.c_str());
+      lua_pushstring(L, t_exit.exception.c_str());
       return -1;
   }
   return -1;
@@ -669,17 +764,17 @@ int StockResume(lua_State* L, lua_State* co, int narg) {
 }
 
 inline __attribute__((always_inline)) int AnyResume(lua_State* L, lua_State* co, int narg) {
-  Coroutine* c = RecordOf(co, GetConfig(L));
+  Coroutine* c = RecordOf(co);
   return c ? Resume(L, c, narg) : StockResume(L, co, narg);
 }
 
 // Raises stack sizes below the minimum to it; rounds others up to a power
-// of two times it, so a thread keeps few stacks.
-size_t StackSizeFor(lua_State* L, int arg, lua_Integer size) {
+// of two times it, so a thread keeps few stacks. Returns the power.
+uint8_t StackShiftFor(lua_State* L, int arg, lua_Integer size) {
   if (size > static_cast<lua_Integer>(kMaxStackSize)) luaL_argerror(L, arg, "C stack size too large");
-  size_t s = MinStackSize();
-  while (static_cast<lua_Integer>(s) < size) s *= 2;
-  return s;
+  uint8_t shift = 0;
+  while (static_cast<lua_Integer>(MinStackSize() << shift) < size) ++shift;
+  return shift;
 }
 
 int CoCreate(lua_State* L) {
@@ -692,18 +787,13 @@ int CoCreate(lua_State* L) {
     lua_xmove(L, co, 1);
     return 1;
   }
-  size_t cstacksize = size == 0 ? cfg->default_size : StackSizeFor(L, 2, size);
-  void* block = lua_newuserdata(L, sizeof(Coroutine));
-  Coroutine* c = new (block) Coroutine{};
-  c->thread = co;
-  c->g = G(L);
-  c->cstacksize = cstacksize;
+  uint8_t shift = size == 0 ? cfg->default_shift : StackShiftFor(L, 2, size);
+  // The record came zeroed with the thread (lcs_threadnew).
+  Coroutine* c = RecordAt(co);
+  c->size_shift = shift;
   c->state = State::kSuspended;
-  luaL_getmetatable(L, kRecordMeta);
-  lua_setmetatable(L, -2);
-  // Only moves onto the new thread: nothing there may raise an error yet.
   lua_pushvalue(L, 1);
-  lua_xmove(L, co, 2);
+  lua_xmove(L, co, 1);
   return 1;
 }
 
@@ -724,17 +814,16 @@ int CoResume(lua_State* L) {
 int CoYield(lua_State* L) {
   Thread& th = t_thread;
   Coroutine* c = th.current;
-  if (!c || c->thread != L) {
-    if (lua_pushthread(L) || RecordOf(L, GetConfig(L)))
+  if (!c || ThreadOf(c) != L) {
+    if (L == G(L)->mainthread || RecordOf(L))
       return luaL_error(L, "attempt to yield from outside a coroutine");
-    lua_pop(L, 1);
     return lua_yield(L, lua_gettop(L));  // a plain coroutine
   }
   if (!ReserveForSwitchBack(c, false)) return luaL_error(L, "not enough memory");
   c->outcome = Outcome::kYield;
   c->nvalues = lua_gettop(L);
   c->state = State::kSuspended;
-  SwitchBack(th, c, false);
+  SwitchBack(th, c);
   // Resumed: the resumer's arguments are already on this thread.
   return c->nvalues;
 }
@@ -765,7 +854,7 @@ int CoWrap(lua_State* L) {
 int CoStatus(lua_State* L) {
   lua_State* co = lua_tothread(L, 1);
   luaL_argcheck(L, co, 1, "coroutine expected");
-  Coroutine* c = RecordOf(co, GetConfig(L));
+  Coroutine* c = RecordOf(co);
   const char* status;
   if (L == co) {
     status = "running";
@@ -784,18 +873,11 @@ int CoStatus(lua_State* L) {
 
 int CoCstacksize(lua_State* L) {
   Config* cfg = GetConfig(L);
-  lua_pushinteger(L, static_cast<lua_Integer>(cfg->default_size));
-  if (!lua_isnoneornil(L, 1)) cfg->default_size = StackSizeFor(L, 1, luaL_checkinteger(L, 1));
+  lua_pushinteger(L, static_cast<lua_Integer>(MinStackSize() << cfg->default_shift));
+  if (!lua_isnoneornil(L, 1)) cfg->default_shift = StackShiftFor(L, 1, luaL_checkinteger(L, 1));
   return 1;
 }
 
-int RecordGc(lua_State* L) {
-  Coroutine* c = static_cast<Coroutine*>(lua_touserdata(L, 1));
-  // An active coroutine is reachable from its resumer; only lua_close can
-  // get here with one, and then its stack may be the one we are on.
-  if (c->state != State::kActive) Discard(c);
-  return 0;
-}
 
 const luaL_Reg kFunctions[] = {
     {"create", CoCreate}, {"resume", CoResume}, {"yield", CoYield},
@@ -805,17 +887,15 @@ const luaL_Reg kFunctions[] = {
 
 }  // namespace
 
+extern "C" const size_t lcs_lua_record_size;
+
 extern "C" int lcs_open(lua_State* L) {
+  if (lcs_lua_record_size != LCS_RECORD_SIZE)
+    return luaL_error(L, "lcs_open: Lua's units were built with another record size");
   lua_getglobal(L, LUA_COLIBNAME);
   if (!lua_istable(L, -1)) return luaL_error(L, "lcs_open: no coroutine table");
-  luaL_newmetatable(L, kRecordMeta);
-  lua_pushcfunction(L, RecordGc);
-  lua_setfield(L, -2, "__gc");
-  const void* mt = lua_topointer(L, -1);
-  lua_pop(L, 1);
   Config* cfg = static_cast<Config*>(lua_newuserdata(L, sizeof(Config)));
-  cfg->record_mt = mt;
-  cfg->default_size = MinStackSize();
+  cfg->default_shift = 0;
   lua_setfield(L, LUA_REGISTRYINDEX, kConfigKey);
   lua_pushlightuserdata(L, cfg);
   luaL_openlib(L, nullptr, kFunctions, 1);
@@ -834,3 +914,13 @@ extern "C" int lcs_openbase(lua_State* L) {
 extern "C" size_t lcs_stacksize(void) { return MinStackSize(); }
 
 extern "C" size_t lcs_livestacks(void) { return g_live.load(); }
+
+extern "C" void lcs_threadnew(lua_State* L) { memset(RecordAt(L), 0, LCS_RECORD_SIZE); }
+
+extern "C" void lcs_threadfree(lua_State* L) {
+  // Called from the collector's sweep and from lua_close. An active
+  // coroutine is reachable from its resumer; only lua_close can free one,
+  // and then its stack may be the one we are on.
+  Coroutine* c = RecordAt(L);
+  if (c->state != State::kNone && c->state != State::kActive) Discard(c);
+}

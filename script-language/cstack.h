@@ -38,6 +38,17 @@ size_t lcs_stacksize(void);
 // for tests and leak checks.
 size_t lcs_livestacks(void);
 
+// Room for the layer's record in front of every lua_State, and the hooks
+// Lua calls when it makes a state or thread and when it frees a thread
+// (lua_thread_hooks.h).
+#if defined(__SANITIZE_ADDRESS__)
+#define LCS_RECORD_SIZE 80
+#else
+#define LCS_RECORD_SIZE 48
+#endif
+void lcs_threadnew(lua_State* L);
+void lcs_threadfree(lua_State* L);
+
 #ifdef __cplusplus
 }
 #endif

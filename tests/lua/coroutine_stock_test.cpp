@@ -220,6 +220,38 @@ TEST(CoroutineScale, DroppedCoroutinesAreCollectedWithoutHelp) {
   EXPECT_EQ(lcs_livestacks(), before);
 }
 
+// A dropped coroutine gives back its frames and all its memory in the one
+// collection that finds it unreachable, whatever state it was left in.
+TEST(CoroutineScale, OneCollectionReclaimsDroppedCoroutines) {
+  struct Case {
+    const char* name;
+    const char* make;  // makes cos[i]
+  } const cases[] = {
+      {"never resumed", "cos[i] = coroutine.create(function() end)"},
+      {"suspended", "cos[i] = coroutine.create(function() coroutine.yield() end) coroutine.resume(cos[i])"},
+      {"suspended under pcall",
+       "cos[i] = coroutine.wrap(function() pcall(coroutine.yield, 1) end) cos[i]()"},
+      {"suspended inside another",
+       "cos[i] = coroutine.wrap(function() local inner = coroutine.wrap(function()\n"
+       "  pcall(coroutine.yield) end) inner() coroutine.yield() end) cos[i]()"},
+      {"finished", "cos[i] = coroutine.create(function() end) coroutine.resume(cos[i])"},
+      {"dead by an error", "cos[i] = coroutine.create(function() error('x') end) coroutine.resume(cos[i])"},
+      {"plain, suspended",
+       "cos[i] = coroutine.create(function() coroutine.yield() end, -1) coroutine.resume(cos[i])"},
+  };
+  for (const Case& c : cases) {
+    size_t before = lcs_livestacks();
+    TestState s;
+    std::string chunk = std::string(
+        "collectgarbage('collect') local base = collectgarbage('count')\n"
+        "local cos = {} for i = 1, 2000 do ") + c.make + " end\n"
+        "cos = nil collectgarbage('collect')\n"
+        "print(collectgarbage('count') - base < 16)";
+    EXPECT_EQ(s.Run(chunk), "true\n") << c.name;
+    EXPECT_EQ(lcs_livestacks(), before) << c.name;
+  }
+}
+
 TEST(CoroutineScale, TakingTurnsAtEveryNestingLevel) {
   TestState s;
   // Coroutines resumed from coroutines at depths beyond the shared stacks'
