@@ -116,10 +116,19 @@ namespace {
 // that the compiler may use without moving it are stepped over. The
 // floating-point control words stay the thread's, as they do for stock
 // Lua's coroutines, which all run on the thread's own stack.
+#if defined(__AVX512F__)
+// Builds for processors with more vector registers may keep values there.
+#define LCS_SWITCH_WIDE_CLOBBERS                                                                \
+  "xmm16", "xmm17", "xmm18", "xmm19", "xmm20", "xmm21", "xmm22", "xmm23", "xmm24", "xmm25",     \
+      "xmm26", "xmm27", "xmm28", "xmm29", "xmm30", "xmm31", "k1", "k2", "k3", "k4", "k5", "k6", \
+      "k7",
+#else
+#define LCS_SWITCH_WIDE_CLOBBERS
+#endif
 #define LCS_SWITCH_CLOBBERS                                                                     \
   "rax", "rbx", "rcx", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15", "xmm0", "xmm1",   \
       "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", \
-      "xmm13", "xmm14", "xmm15", "memory", "cc"
+      "xmm13", "xmm14", "xmm15", LCS_SWITCH_WIDE_CLOBBERS "memory", "cc"
 
 inline __attribute__((always_inline)) void SwitchTo(void** save, void* load) {
   asm volatile(
