@@ -130,19 +130,27 @@ namespace {
       "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", \
       "xmm13", "xmm14", "xmm15", LCS_SWITCH_WIDE_CLOBBERS "memory", "cc"
 
+// Both switches leave alike: step over the red zone, push the frame
+// pointer and the resume address, store the stack pointer in *%0 and move to
+// the stack %1. They arrive alike: pop that pair from the new stack and jump.
+#define LCS_LEAVE                \
+  "leaq -128(%%rsp), %%rsp\n\t" \
+  "leaq 1f(%%rip), %%rax\n\t"   \
+  "pushq %%rbp\n\t"             \
+  "pushq %%rax\n\t"             \
+  "movq %%rsp, (%0)\n\t"        \
+  "movq %1, %%rsp\n\t"
+#define LCS_ARRIVE      \
+  "popq %%rax\n\t"     \
+  "popq %%rbp\n\t"     \
+  "jmpq *%%rax\n"       \
+  "1:\n\t"             \
+  "leaq 128(%%rsp), %%rsp"
+
 inline __attribute__((always_inline)) void SwitchTo(void** save, void* load) {
   asm volatile(
-      "leaq -128(%%rsp), %%rsp\n\t"
-      "leaq 1f(%%rip), %%rax\n\t"
-      "pushq %%rbp\n\t"
-      "pushq %%rax\n\t"
-      "movq %%rsp, (%0)\n\t"
-      "movq %1, %%rsp\n\t"
-      "popq %%rax\n\t"
-      "popq %%rbp\n\t"
-      "jmpq *%%rax\n"
-      "1:\n\t"
-      "leaq 128(%%rsp), %%rsp"
+      LCS_LEAVE
+      LCS_ARRIVE
       : "+D"(save), "+S"(load)
       :
       : "rdx", LCS_SWITCH_CLOBBERS);
@@ -153,20 +161,11 @@ inline __attribute__((always_inline)) void SwitchTo(void** save, void* load) {
 // is being left.
 inline __attribute__((always_inline)) void SwitchVia(void** save, char* scratch, Plan* plan) {
   asm volatile(
-      "leaq -128(%%rsp), %%rsp\n\t"
-      "leaq 1f(%%rip), %%rax\n\t"
-      "pushq %%rbp\n\t"
-      "pushq %%rax\n\t"
-      "movq %%rsp, (%0)\n\t"
-      "movq %1, %%rsp\n\t"
+      LCS_LEAVE
       "movq %2, %%rdi\n\t"
       "callq lcs_transfer\n\t"
       "movq %%rax, %%rsp\n\t"
-      "popq %%rax\n\t"
-      "popq %%rbp\n\t"
-      "jmpq *%%rax\n"
-      "1:\n\t"
-      "leaq 128(%%rsp), %%rsp"
+      LCS_ARRIVE
       : "+D"(save), "+S"(scratch), "+d"(plan)
       :
       : LCS_SWITCH_CLOBBERS);

@@ -4,19 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "fake_os.h"
+#include "system_fixture.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 
 class SizedWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "none", 1);
-    FakeOs::Reset();
-    System::Init();
-  }
+  void SetUp() override { StartFakeSystem(); }
   void TearDown() override { System::ShutDown(); }
   void Open(int width, int height) {
     ASSERT_TRUE(window()->Create(width, height, false, VundWindowSettings()));

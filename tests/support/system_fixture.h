@@ -14,15 +14,20 @@
 
 inline const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Starts the System over a fresh fake Os, with no sound device.
+inline void StartFakeSystem() {
+  setenv("ALSOFT_DRIVERS", "none", 1);
+  FakeOs::Reset();
+  System::Init();
+}
+
 // One System for a whole test program, its window never opened: frames laid
 // out there measure against a window of no size. Register it with
 // ::testing::AddGlobalTestEnvironment.
 class UnopenedSystem : public ::testing::Environment {
  public:
   void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "none", 1);
-    FakeOs::Reset();
-    System::Init();
+    StartFakeSystem();
   }
   void TearDown() override { System::ShutDown(); }
 };
@@ -30,9 +35,7 @@ class UnopenedSystem : public ::testing::Environment {
 class SystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("ALSOFT_DRIVERS", "none", 1);
-    FakeOs::Reset();
-    System::Init();
+    StartFakeSystem();
     ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
   }
   void TearDown() override { System::ShutDown(); }
