@@ -19,13 +19,20 @@
     }                                                                      \
   } while (0)
 
+// A failure that always fires, as CHECK(0), with `message` as a line of its
+// own after the check's.
+#define FAIL_WITH_MESSAGE(message)                                         \
+  do {                                                                     \
+    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, "0");                \
+    LOGF("%s", (message));                                                 \
+    HandleFailure(__FILE__, __LINE__);                                     \
+  } while (0)
+
 // After a failed protected Lua call, with the error message on top of L.
 #define LUA_CHECK(L)                                                       \
   do {                                                                     \
-    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, "0");                \
     const char* lua_check_message_ = lua_tostring((L), -1);                \
-    LOGF("%s", lua_check_message_ ? lua_check_message_ : "");              \
-    HandleFailure(__FILE__, __LINE__);                                     \
+    FAIL_WITH_MESSAGE(lua_check_message_ ? lua_check_message_ : "");       \
   } while (0)
 
 // An entry of the context stack; scoped, destroyed in reverse order.

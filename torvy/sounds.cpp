@@ -48,9 +48,7 @@ SoundSample* SSLoad(const std::string& name, float volume) {
   }
   // Without a device nothing loads; a game must not end for that.
   if (present && !sound_manager()->HasSound()) return nullptr;
-  LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, "0");
-  LOGF("%s", name.c_str());
-  HandleFailure(__FILE__, __LINE__);
+  FAIL_WITH_MESSAGE(name.c_str());
 }
 
 SoundSource SoundCore(const std::string& name, float volume, bool loop) {

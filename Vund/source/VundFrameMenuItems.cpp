@@ -46,6 +46,15 @@ bool EndPrompt(int ending, Prompt* prompt, Value* value, Value* value_out,
   return true;
 }
 
+// A prompt item's value column: the prompt while the item is confirmed
+// (null when not), otherwise the value as plain text.
+VundFrame* PromptValueFrame(BaseTextPromptFrame* prompt, const std::string& shown,
+                            const TextPromptView* view) {
+  if (!prompt) return new TextFrame(shown, view->GetTextStyle());
+  prompt->SetFocusGainAction(BaseTextPromptFrame::kCursorToEnd);
+  return new MaxWidthFrame(prompt, kOfferedSize);
+}
+
 }  // namespace
 
 // ---- GuiMenuItem ----
@@ -104,16 +113,8 @@ StringPromptMenuItem::StringPromptMenuItem(const std::string& name,
 
 void StringPromptMenuItem::ResetFrame(bool confirmed) {
   const TextPromptView* prompt_view = view_->GetTextPromptView();
-  VundFrame* value;
-  if (confirmed) {
-    prompt_ = new StringPromptFrame(value_, max_length_, prompt_view);
-    prompt_->SetFocusGainAction(BaseTextPromptFrame::kCursorToEnd);
-    value = new MaxWidthFrame(prompt_, kOfferedSize);
-  } else {
-    prompt_ = nullptr;
-    value = new TextFrame(value_, prompt_view->GetTextStyle());
-  }
-  SetFrame(MakeRow(label_, value, view_));
+  prompt_ = confirmed ? new StringPromptFrame(value_, max_length_, prompt_view) : nullptr;
+  SetFrame(MakeRow(label_, PromptValueFrame(prompt_, value_, prompt_view), view_));
 }
 
 bool StringPromptMenuItem::OnKeyEvent(bool selected, bool confirmed, const KeyEvent& event,
@@ -139,16 +140,8 @@ IntegerPromptMenuItem::IntegerPromptMenuItem(const std::string& name, int initia
 
 void IntegerPromptMenuItem::ResetFrame(bool confirmed) {
   const TextPromptView* prompt_view = view_->GetTextPromptView();
-  VundFrame* value;
-  if (confirmed) {
-    prompt_ = new IntegerPromptFrame(value_, min_, max_, prompt_view);
-    prompt_->SetFocusGainAction(BaseTextPromptFrame::kCursorToEnd);
-    value = new MaxWidthFrame(prompt_, kOfferedSize);
-  } else {
-    prompt_ = nullptr;
-    value = new TextFrame(Format("%d", value_), prompt_view->GetTextStyle());
-  }
-  SetFrame(MakeRow(label_, value, view_));
+  prompt_ = confirmed ? new IntegerPromptFrame(value_, min_, max_, prompt_view) : nullptr;
+  SetFrame(MakeRow(label_, PromptValueFrame(prompt_, Format("%d", value_), prompt_view), view_));
 }
 
 bool IntegerPromptMenuItem::OnKeyEvent(bool selected, bool confirmed, const KeyEvent& event,
