@@ -27,6 +27,7 @@
 #include "script_interface.h"
 #include "sounds.h"
 #include "util.h"
+#include "world.h"
 
 extern "C" {
 #include "lauxlib.h"
@@ -47,20 +48,45 @@ namespace {
 
 int exit_status = 0;
 
-// The error value on top of L becomes readable text before LUA_CHECK logs
-// it: a table or nil thrown by a script has no string of its own.
-#define HOST_LUA_CHECK()                                  \
-  do {                                                    \
-    std::string text_ = lua_error_text(L, -1);            \
-    lua_pop(L, 1);                                        \
-    lua_pushstring(L, text_.c_str());                     \
-    LUA_CHECK(L);                                         \
-  } while (0)
+// LUA_CHECK for the host. The error value is read without a call into Lua: a
+// table or nil thrown by a script has no string of its own, and converting a
+// number could run a finaliser outside any protected call.
+#define HOST_LUA_CHECK() FAIL_WITH_MESSAGE(lua_error_text(L, -1).c_str())
 
-// Pushes generic_wrap and the callback it is to call; the arguments follow.
-void push_wrapped(const char* callback) {
-  lua_getglobal(L, "generic_wrap");
-  lua_getglobal(L, callback);
+struct ScriptCall {
+  const char* function;
+  bool wrapped;
+  const ScriptValue* args;
+  size_t count;
+  std::string* token;
+};
+
+// The body of call_script, under lua_cpcall. A Lua error leaves it by
+// longjmp, so nothing here owns memory while Lua runs.
+int run_script_call(lua_State* state) {
+  const ScriptCall* call = static_cast<const ScriptCall*>(lua_touserdata(state, 1));
+  lua_pop(state, 1);
+  int arguments = int(call->count) + (call->wrapped ? 1 : 0);
+  luaL_checkstack(state, arguments + 1, "too many arguments for a script call");
+  if (call->wrapped) lua_getglobal(state, "generic_wrap");
+  lua_getglobal(state, call->function);
+  for (size_t i = 0; i < call->count; i++) {
+    const ScriptValue& value = call->args[i];
+    if (value.text != nullptr)
+      lua_pushlstring(state, value.text, value.length);
+    else
+      lua_pushnumber(state, value.number);
+  }
+  lua_call(state, arguments, call->token != nullptr ? 1 : 0);
+  if (call->token != nullptr) {
+    int type = lua_type(state, -1);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+      size_t length = 0;
+      const char* text = lua_tolstring(state, -1, &length);
+      call->token->assign(text, length);
+    }
+  }
+  return 0;
 }
 
 // A per-frame call failed: the scripts still get to hand over their token.
@@ -78,10 +104,18 @@ void callback_failed() {
   CHECK(0);
 }
 
+int run_file(lua_State* state) {
+  const char* path = static_cast<const char*>(lua_touserdata(state, 1));
+  lua_pop(state, 1);
+  if (luaL_loadfile(state, path) != 0) lua_error(state);
+  lua_call(state, 0, 0);
+  return 0;
+}
+
 // Stops once a load and its run succeed; the error stays on top otherwise.
+// Protected as a whole: the load itself may run a finaliser.
 bool load_and_run(const std::string& path) {
-  if (luaL_loadfile(L, path.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) return true;
-  return false;
+  return lua_cpcall(L, run_file, const_cast<char*>(path.c_str())) == 0;
 }
 
 void delete_queued_gl_names() {
@@ -116,13 +150,16 @@ const char kProfilerSnippet[] =
 
 std::string lua_error_text(lua_State* state, int index) {
   int type = lua_type(state, index);
-  if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+  if (type == LUA_TSTRING) {
     size_t length = 0;
-    lua_pushvalue(state, index);
-    const char* text = lua_tolstring(state, -1, &length);
-    std::string result(text, length);
-    lua_pop(state, 1);
-    return result;
+    const char* text = lua_tolstring(state, index, &length);
+    return std::string(text, length);
+  }
+  if (type == LUA_TNUMBER) {
+    // Formatted as Lua would, but here: Lua's conversion may collect garbage.
+    char text[64];
+    snprintf(text, sizeof(text), LUA_NUMBER_FMT, lua_tonumber(state, index));
+    return text;
   }
   return std::string("(error object is a ") + lua_typename(state, type) + " value)";
 }
@@ -136,12 +173,14 @@ void script_exit(int status) {
 
 int torvy_exit_status() { return exit_status; }
 
+int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
+                std::string* token) {
+  ScriptCall call = {function, wrapped, args, count, token};
+  return lua_cpcall(L, run_script_call, &call);
+}
+
 void meltdown() {
-  push_wrapped("fuckshit");
-  if (lua_pcall(L, 1, 1, 0) != 0) HOST_LUA_CHECK();
-  int type = lua_type(L, -1);
-  if (type == LUA_TSTRING || type == LUA_TNUMBER) last_preserved_token = lua_tostring(L, -1);
-  lua_pop(L, 1);
+  if (call_script("fuckshit", true, nullptr, 0, &last_preserved_token) != 0) HOST_LUA_CHECK();
 }
 
 void adaptaload(const std::string& name) {
@@ -171,11 +210,10 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
     LOGF("%d arguments are more than the stage script can be handed\n", argc);
     CHECK(lua_checkstack(L, argc + 3));
   }
-  lua_getglobal(L, "generic_wrap");
-  lua_getglobal(L, "file_temp");
-  lua_pushstring(L, game_platform);
-  for (int i = 0; i < argc; i++) lua_pushstring(L, argv[i]);
-  if (lua_pcall(L, argc + 2, 0, 0) != 0) HOST_LUA_CHECK();
+  std::vector<ScriptValue> args;
+  args.push_back(ScriptValue::String(game_platform));
+  for (int i = 0; i < argc; i++) args.push_back(ScriptValue::String(argv[i]));
+  if (call_script("file_temp", true, args.data(), args.size()) != 0) HOST_LUA_CHECK();
   if (luaL_dostring(L, "file_temp, file_err = nil, nil") != 0) HOST_LUA_CHECK();
 }
 
@@ -194,9 +232,8 @@ void luainit(int argc, const char** argv) {
   adaptaload_wrapped("stage.lua", argc, argv);
 
   if (!last_preserved_token.empty()) {
-    push_wrapped("de_fuckshit");
-    lua_pushstring(L, last_preserved_token.c_str());
-    if (lua_pcall(L, 2, 0, 0) != 0) HOST_LUA_CHECK();
+    ScriptValue token = ScriptValue::String(last_preserved_token);
+    if (call_script("de_fuckshit", true, &token, 1) != 0) HOST_LUA_CHECK();
   }
 
   uilayer = new Layer;
@@ -213,19 +250,18 @@ void luashutdown() {
     delete uilayer;
     uilayer = nullptr;
   }
+  // What a finaliser made during the close: Lua has freed its owner.
+  delete_left_destroyables();
 }
 
 void script_render() {
-  push_wrapped("render");
-  if (lua_pcall(L, 1, 0, 0) != 0) callback_failed();
+  if (call_script("render", true, nullptr, 0) != 0) callback_failed();
 }
 
 void script_key(const std::string& name, const std::string& typed, const std::string& type) {
-  push_wrapped("UI_Key");
-  lua_pushstring(L, name.c_str());
-  lua_pushstring(L, typed.c_str());
-  lua_pushstring(L, type.c_str());
-  if (lua_pcall(L, 4, 0, 0) != 0) callback_failed();
+  const ScriptValue args[] = {ScriptValue::String(name), ScriptValue::String(typed),
+                              ScriptValue::String(type)};
+  if (call_script("UI_Key", true, args, 3) != 0) callback_failed();
 }
 
 void torvy_init(const std::string& title, const std::string& fontfile, int width,
@@ -281,9 +317,8 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
     int now = system()->GetTime();
     {
       PerfStack block(0, 0, 0.5f);
-      push_wrapped("UI_Loop");
-      lua_pushnumber(L, now - last);
-      if (lua_pcall(L, 2, 0, 0) != 0) per_frame_call_failed();
+      ScriptValue elapsed = ScriptValue::Number(now - last);
+      if (call_script("UI_Loop", true, &elapsed, 1) != 0) per_frame_call_failed();
     }
 
     const Input::KeyState* f12 = input()->GetKeyState(kKeyF12);
@@ -295,8 +330,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
 
     {
       PerfStack block(0, 0.5f, 0);
-      push_wrapped("gcstep");
-      if (lua_pcall(L, 1, 0, 0) != 0) per_frame_call_failed();
+      if (call_script("gcstep", true, nullptr, 0) != 0) per_frame_call_failed();
     }
 
     delete_queued_gl_names();

@@ -18,6 +18,8 @@ extern const char* const game_slug;
 
 // Log callback: prints each line on standard output and keeps it in dbgrecord().
 void log_to_debugstring(const std::string& line);
+// Prints a line as the log callback does, and keeps nothing.
+void ods(const std::string& line);
 // Fatal-error handler: ends in the failure path.
 [[noreturn]] void fatal(const std::string& message);
 
@@ -45,8 +47,28 @@ void TriggerExit();
 void script_exit(int status);
 
 // The text of a Lua error value: strings and numbers as they are, anything
-// else named by its type.
+// else named by its type. Read without calling into Lua.
 std::string lua_error_text(lua_State* L, int index);
+
+// A value the host hands to a script function: a string with all its bytes,
+// or a number.
+struct ScriptValue {
+  const char* text;  // null for a number
+  size_t length;
+  double number;
+  static ScriptValue String(const std::string& s) { return {s.data(), s.size(), 0}; }
+  static ScriptValue String(const char* s) { return {s, std::char_traits<char>::length(s), 0}; }
+  static ScriptValue Number(double n) { return {nullptr, 0, n}; }
+};
+
+// Calls the script global `function` with the values on L, through
+// generic_wrap when `wrapped`. The look-ups and pushes run inside the same
+// protected call: a finaliser that any of them runs fails the call like a
+// script error instead of reaching Lua's panic. With `token`, the one result
+// becomes the state token when it is a string or a number. Returns Lua's
+// status; a failure leaves the error value on top of L.
+int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
+                std::string* token = nullptr);
 
 extern int phys_screenx, phys_screeny;
 extern lua_State* L;

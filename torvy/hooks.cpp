@@ -6,11 +6,15 @@
 #include "core.h"
 #include "debug.h"
 
-void log_to_debugstring(const std::string& line) {
+void ods(const std::string& line) {
   if (!line.empty() && line.back() == '\n')
     printf("%s", line.c_str());
   else
     puts(line.c_str());
+}
+
+void log_to_debugstring(const std::string& line) {
+  ods(line);
   std::deque<std::string>& record = dbgrecord();
   record.push_back(line);
   if (record.size() > kDbgRecordLines) record.pop_front();

@@ -2,6 +2,7 @@
 // in the order the interface lists it, with the replaced standard functions.
 #include "script_interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,9 @@
 #include "System.h"
 #include "VundFrameStyle.h"
 #include "VundFrameText.h"
+#include "VundWindow.h"
 #include "core.h"
+#include "debug.h"
 #include "gl_handles.h"
 #include "keybridge.h"
 #include "os.h"
@@ -53,14 +56,23 @@ template <class F, int (VundFrame::*Get)() const>
 int frame_get(const F& frame) {
   return (frame.*Get)();
 }
+// Positions and sizes from scripts stay far inside int: the glyph layout adds
+// offsets and glyph sizes to them. Clip edges may reach the frames' own "no
+// clip" value, which only ever takes part in comparisons.
+const int kMaxScriptPosition = 1000000;
+const int kMaxScriptClip = 1000000000;
+int clamped(int v, int limit) { return std::max(-limit, std::min(limit, v)); }
+
 template <class F>
 void frame_set_position(F& frame, int x, int y, int clip_x1, int clip_y1, int clip_x2,
                         int clip_y2) {
-  frame.SetPosition(x, y, clip_x1, clip_y1, clip_x2, clip_y2);
+  frame.SetPosition(clamped(x, kMaxScriptPosition), clamped(y, kMaxScriptPosition),
+                    clamped(clip_x1, kMaxScriptClip), clamped(clip_y1, kMaxScriptClip),
+                    clamped(clip_x2, kMaxScriptClip), clamped(clip_y2, kMaxScriptClip));
 }
 template <class F>
 void frame_update_size(F& frame, int width, int height) {
-  frame.UpdateSize(width, height);
+  frame.UpdateSize(clamped(width, kMaxScriptPosition), clamped(height, kMaxScriptPosition));
 }
 template <class F>
 void frame_render(const F& frame) {
@@ -156,6 +168,35 @@ int print_to_log(lua_State* L) {
   LOGF("%s", line.c_str());
   return 0;
 }
+
+void loadfile(const std::string& path) {
+  ScriptValue name = ScriptValue::String(path);
+  if (call_script("core__loadfile", false, &name, 1) != 0)
+    FAIL_WITH_MESSAGE(lua_error_text(L, -1).c_str());
+}
+
+void stackDump(lua_State* L) {
+  LOGF("stackdump");
+  int top = lua_gettop(L);
+  for (int i = 1; i <= top; i++) {
+    int type = lua_type(L, i);
+    switch (type) {
+      case LUA_TSTRING:
+      case LUA_TNUMBER:
+        LOGF("  %d: %s %s", i, lua_typename(L, type), lua_error_text(L, i).c_str());
+        break;
+      case LUA_TBOOLEAN:
+        LOGF("  %d: boolean %s", i, lua_toboolean(L, i) ? "true" : "false");
+        break;
+      default:
+        LOGF("  %d: %s", i, lua_typename(L, type));
+        break;
+    }
+  }
+}
+
+float cvx(float x) { return x / 640 * float(window()->GetWidth()); }
+float cvy(float y) { return y / 480 * float(window()->GetHeight()); }
 
 void replace_standard_functions(lua_State* L) {
   lua_register(L, "print", print_to_log);

@@ -52,9 +52,10 @@ class Game : public ::testing::Test {
     fs::copy_file(std::string(GAMES) + "/" + fixture, dir_ + "/" + path);
   }
 
-  GameRun Start(std::vector<std::string> args = {}) {
+  GameRun Start(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
     args.insert(args.begin(), ENGINE);
-    GameRun run = RunGame(args, dir_, {std::string("CLOSE_WINDOW=") + CLOSE_WINDOW});
+    env.push_back(std::string("CLOSE_WINDOW=") + CLOSE_WINDOW);
+    GameRun run = RunGame(args, dir_, env);
     if (!run.dump.empty()) dump_ = run.dump;
     return run;
   }
@@ -205,6 +206,49 @@ TEST_F(Game, F12ReloadsAndTheTokenSurvives) {
   EXPECT_LT(r.IndexOf("load\t1"), r.IndexOf("handed back\t42"));
   EXPECT_EQ(r.Count("handed back\t42"), 2) << r.child.output;
 }
+
+TEST_F(Game, TheTokenKeepsEveryByte) {
+  Use("token_bytes", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  // A token that starts with a zero byte is not empty either.
+  EXPECT_TRUE(r.InOrder({"handed back\t97\t0\t98", "handed back\t0\t122", "exiting"}))
+      << r.child.output;
+}
+
+// A finaliser whose error comes where the host itself calls into Lua: a
+// number token made text, the strings of a key, the token handed back, the
+// stage's arguments.
+struct FinaliserCase {
+  const char* where;
+  int raise_at;      // the count of the finaliser that raises (see the game's wrap.lua)
+  int tokens_taken;  // calls of fuckshit
+};
+
+void PrintTo(const FinaliserCase& c, std::ostream* os) { *os << c.where; }
+
+class Finalisers : public Game, public ::testing::WithParamInterface<FinaliserCase> {};
+
+TEST_P(Finalisers, RaisingEndsInTheFailurePathWithTheMessage) {
+  const FinaliserCase& c = GetParam();
+  Use("finalisers");
+  std::string message = "boom in finaliser " + std::to_string(c.raise_at);
+  GameRun r = Start({}, {std::string("FINALISER=") + c.where + " " + std::to_string(c.raise_at)});
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  EXPECT_FALSE(r.HasPiece("PANIC")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece(message)) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("Error at torvy/core.cpp:")) << r.child.output;
+  EXPECT_EQ(r.Count("token taken"), c.tokens_taken) << r.child.output;
+  ASSERT_FALSE(r.dump.empty()) << r.child.output;
+  EXPECT_NE(ReadFile(r.dump).find(message), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostCalls, Finalisers,
+    ::testing::Values(FinaliserCase{"number_token", 2, 1}, FinaliserCase{"key_strings", 2, 1},
+                      FinaliserCase{"token_handed_back", 7, 1},
+                      FinaliserCase{"stage_arguments", 2, 0}),
+    [](const ::testing::TestParamInfo<FinaliserCase>& info) { return info.param.where; });
 
 TEST_F(Game, KeyEventsAndPollingReachTheScript) {
   Use("keys", true);
@@ -404,6 +448,20 @@ TEST_F(Game, ThePerformanceBarShowsABlockOfKnownLength) {
   }
   // Left of the columns in use the background shows.
   EXPECT_EQ(shot.At(985, 661)[0], 0);
+}
+
+// A finaliser that makes a fader and a text while the state closes, at F12
+// and at the exit: neither stays in world.
+TEST_F(Game, ObjectsMadeWhileTheStateClosesLeaveWorld) {
+  Use("closing", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"made at close\t1", "Obliterating text", "shot\ttrue",
+                         "made at close\t2", "Obliterating text", "exiting"}))
+      << r.child.output;
+  Shot shot;
+  ASSERT_TRUE(ReadPng(dir_ + "/after.png", &shot));
+  EXPECT_TRUE(IsColour(shot.At(512, 384), 0, 255, 0));
 }
 
 }  // namespace

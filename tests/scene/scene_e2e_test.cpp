@@ -98,6 +98,9 @@ TEST_F(SceneGame, SceneObjectsFromAScript) {
           "std::logic_error: 'Move needs finite coordinates'"))
       << run_.child.output;
   EXPECT_TRUE(run_.Has("far move\tno error"));
+  EXPECT_TRUE(run_.Has("far position\t1000000\t1000000\t-1000000000\t1000000000\t-1000000\t"
+                       "1000000\t1000000000\t-1000000000"))
+      << run_.child.output;
   // Once for the text collected mid-frame, once for the one kept to the close.
   EXPECT_EQ(run_.Count("Obliterating text"), 2) << run_.child.output;
   int collected = run_.IndexOf("Obliterating text");

@@ -75,6 +75,19 @@ fader:SetLayer(2)
 fader:Hide()
 fader:Show()
 
+-- Text frames placed at the int limits: clamped before the layout adds to
+-- the numbers. Two runs, so the second sits at an offset from the first.
+local far = 2147483647
+far_fancy = FancyTextFrame_Make("a\1Cff0000ff\1b")
+far_fancy:UpdateSize(far, far)
+far_fancy:SetPosition(far, far, -far, -far, far, far)
+far_plain = TextFrame_Make("x")
+far_plain:UpdateSize(far, far)
+far_plain:SetPosition(-far, far, far, far, -far, -far)
+print("far position", far_fancy:GetX(), far_fancy:GetY(), far_fancy:GetClipX1(),
+      far_fancy:GetClipX2(), far_plain:GetX(), far_plain:GetY(), far_plain:GetClipY1(),
+      far_plain:GetClipY2())
+
 local frame = 0
 local texture_name, list_name
 function UI_Loop()
@@ -98,4 +111,7 @@ function UI_Loop()
   end
 end
 function gcstep() end
-function render() end
+function render()
+  far_fancy:Render()
+  far_plain:Render()
+end
