@@ -2,13 +2,8 @@
 -- over everything and a text. The second state paints the screen green and
 -- takes a picture of it; the fader must be gone by then.
 dofile("data/xdo.lua")
-local file = io.open("loads.txt")
-local loads = file and tonumber(file:read("*a")) or 0
-if file then file:close() end
-loads = loads + 1
-file = io.open("loads.txt", "w")
-file:write(loads)
-file:close()
+dofile("data/loads.lua")
+local loads = count_load()
 
 closer = newproxy(true)
 getmetatable(closer).__gc = function()

@@ -1,13 +1,8 @@
 -- Arms the finaliser where the host next hands a value to the scripts or
 -- takes one from them; the n-th finaliser from there raises.
 dofile("data/xdo.lua")
-local file = io.open("loads.txt")
-local loads = file and tonumber(file:read("*a")) or 0
-if file then file:close() end
-loads = loads + 1
-file = io.open("loads.txt", "w")
-file:write(loads)
-file:close()
+dofile("data/loads.lua")
+local loads = count_load()
 
 local frame = 0
 function fuckshit()

@@ -1,12 +1,7 @@
--- Counts its starts in a file: nothing else survives a reload but the token.
+-- Counts its starts: the token is handed across them.
 dofile("data/xdo.lua")
-local file = io.open("loads.txt")
-local loads = file and tonumber(file:read("*a")) or 0
-if file then file:close() end
-loads = loads + 1
-file = io.open("loads.txt", "w")
-file:write(loads)
-file:close()
+dofile("data/loads.lua")
+local loads = count_load()
 print("load", loads)
 
 function de_fuckshit(token) print("handed back", token) end

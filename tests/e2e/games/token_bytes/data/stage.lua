@@ -1,12 +1,7 @@
 -- Tokens with zero bytes in them, handed across two reloads.
 dofile("data/xdo.lua")
-local file = io.open("loads.txt")
-local loads = file and tonumber(file:read("*a")) or 0
-if file then file:close() end
-loads = loads + 1
-file = io.open("loads.txt", "w")
-file:write(loads)
-file:close()
+dofile("data/loads.lua")
+local loads = count_load()
 
 local tokens = {"a\0b", "\0z"}
 function de_fuckshit(token) print("handed back", string.byte(token, 1, -1)) end
