@@ -2,7 +2,7 @@
 -- over everything and a text. The second state paints the screen green and
 -- takes a picture of it; the fader must be gone by then.
 dofile("data/xdo.lua")
-dofile("data/loads.lua")
+dofile("data/reloads.lua")
 local loads = count_load()
 
 closer = newproxy(true)

@@ -1,7 +1,7 @@
 -- Arms the finaliser where the host next hands a value to the scripts or
 -- takes one from them; the n-th finaliser from there raises.
 dofile("data/xdo.lua")
-dofile("data/loads.lua")
+dofile("data/reloads.lua")
 local loads = count_load()
 
 local frame = 0

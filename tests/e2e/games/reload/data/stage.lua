@@ -1,6 +1,6 @@
 -- Counts its starts: the token is handed across them.
 dofile("data/xdo.lua")
-dofile("data/loads.lua")
+dofile("data/reloads.lua")
 local loads = count_load()
 print("load", loads)
 
@@ -12,10 +12,4 @@ function fuckshit()
   return "last"
 end
 
-local frame = 0
-function UI_Loop()
-  frame = frame + 1
-  if frame == 3 and loads < 3 then xdo("key F12") end
-  if frame == 3 and loads == 3 then TriggerExit() end
-  if frame > 300 then print("no reload") TriggerExit() end
-end
+UI_Loop = reloading_loop(loads)
