@@ -12,20 +12,22 @@ namespace {
 bool gContextLive = false;
 }
 
-// Function-local statics: objects made during static initialisation find them.
+// Made on first use, so objects made during static initialisation find them,
+// and never destroyed: the objects they hold may be destroyed later than any
+// static, by the System's shutdown at exit.
 List<Texture*>& GlDataManager::textures() {
-  static List<Texture*> list;
-  return list;
+  static List<Texture*>* list = new List<Texture*>;
+  return *list;
 }
 
 List<DisplayList*>& GlDataManager::display_lists() {
-  static List<DisplayList*> list;
-  return list;
+  static List<DisplayList*>* list = new List<DisplayList*>;
+  return *list;
 }
 
 List<DisplayLists*>& GlDataManager::multi_display_lists() {
-  static List<DisplayLists*> list;
-  return list;
+  static List<DisplayLists*>* list = new List<DisplayLists*>;
+  return *list;
 }
 
 bool GlDataManager::IsContextLive() { return gContextLive; }
