@@ -199,9 +199,7 @@ int BaseTextPromptFrame::GetPrevWordBoundary(int p) const {
   int n = int(text.size());
   p = Clamp(p, 0, std::max(n - 1, 0));
   if (p >= n || p <= 0) return p;
-  do {
-    p--;
-  } while (p > 0 && !IsWordStart(text, p));
+  while (p > 0 && !IsWordStart(text, p)) p--;
   return p;
 }
 
@@ -212,9 +210,7 @@ int BaseTextPromptFrame::GetNextWordBoundary(int p) const {
   // reaches it.
   p = Clamp(p, 0, n);
   if (p >= n || p <= 0) return p;
-  do {
-    p++;
-  } while (p < n && !IsWordStart(text, p));
+  while (p < n && !IsWordStart(text, p)) p++;
   return p;
 }
 
@@ -453,7 +449,9 @@ int IntegerPromptFrame::Get() const {
     if (value > 1LL + INT_MAX) break;  // saturated either way
   }
   if (negative) value = -value;
-  return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+  // The text may be on its way to a number (a lone digit under a negative
+  // maximum, "" or "-" under a positive minimum): what is read stays inside.
+  return int(std::max<long long>(min_, std::min<long long>(max_, value)));
 }
 
 // ---- The widgets ----

@@ -145,8 +145,8 @@ class IntegerPromptFrame : public BaseTextPromptFrame {
   void ReformText() override;
 
   void Set(int value);
-  // The number at the start of the text, 0 for "" and "-"; past the range
-  // of an int it saturates. The bounds are not applied here.
+  // The number at the start of the text (0 for "" and "-"), brought within
+  // the bounds.
   int Get() const;
 
  private:

@@ -34,6 +34,8 @@ struct PromptKind {
 };
 const PromptKind S20 = {false, 20, 0, 0}, S3 = {false, 3, 0, 0};
 const PromptKind I10 = {true, 0, -10, 100}, I0 = {true, 0, 0, 100};
+const PromptKind INeg = {true, 0, -984, -960}, IPos = {true, 0, 10, 100};
+const PromptKind IAll = {true, 0, INT_MIN, INT_MAX};
 
 struct PromptCase {
   const char* name;
@@ -66,6 +68,16 @@ const PromptCase kPromptCases[] = {
     {"word jump out of the last word", S20, "ab cd", "H C+R C+R R L C+R", "ab cd",
      "0 3 5 5 4 5"},
     {"word jump in one character", S20, "a", "H C+R", "a", "0 1"},
+    // From inside a word a jump stops at that word's start (or the next
+    // word's); from a word's start it goes on to the next.
+    {"word jump left inside a word", S20, "hello world", "click:7 C+L", "hello world", "7 6"},
+    {"word jump left from a word's start", S20, "hello world", "click:6 C+L", "hello world",
+     "6 0"},
+    {"word jump right before a space", S20, "hello world", "click:5 C+R", "hello world", "5 6"},
+    {"word jump right from a word's start", S20, "hello world", "click:6 C+R", "hello world",
+     "6 11"},
+    {"word jumps over three words", S20, "ab cd ef", "click:4 C+L C+L click:4 C+R C+R",
+     "ab cd ef", "4 3 0 4 6 8"},
     {"shift selection", S20, "abc", "E S+H L", "abc", "3 0:0-3 0"},
     {"shift extends from the anchor", S20, "abcd", "H R S+R S+R S+L", "abcd",
      "0 1 2:1-2 3:1-3 2:1-2"},
@@ -79,6 +91,10 @@ const PromptCase kPromptCases[] = {
     {"double click on the last word", S20, "hello world", "dclick:8", "hello world",
      "11:6-11"},
     {"double click on one character", S20, "a", "dclick:0", "a", "1:0-1"},
+    {"double click on a word's first letter", S20, "hello world", "dclick:6", "hello world",
+     "11:6-11"},
+    {"double click on the space", S20, "hello world", "dclick:5", "hello world", "6:0-6"},
+    {"double click on a middle word", S20, "ab cd ef", "dclick:3", "ab cd ef", "6:3-6"},
     {"typing after a click replaces nothing", S20, "ab", "click:1 t:x", "axb", "1 2"},
     {"integer clamps to the maximum", I10, "0", "t:1 t:5 t:0", "100", "1 2 3"},
     {"integer clamps to the minimum", I10, "0", "t:- t:5 t:0", "-10", "1 2 3"},
@@ -277,7 +293,7 @@ TEST_F(PromptTest, KeysThePromptLeavesAlone) {
 }
 
 TEST_F(PromptTest, IntegerReadsAndReforms) {
-  Build(I10, "0");
+  Build(IAll, "0");
   struct Read {
     const char* text;
     int value;
@@ -292,6 +308,8 @@ TEST_F(PromptTest, IntegerReadsAndReforms) {
     integer_->SetText(r.text);
     EXPECT_EQ(integer_->Get(), r.value) << r.text;
   }
+  Clear();
+  Build(I10, "0");
   struct Reform {
     const char* text;
     const char* reformed;
@@ -306,6 +324,37 @@ TEST_F(PromptTest, IntegerReadsAndReforms) {
   }
   integer_->Set(-500);
   EXPECT_EQ(integer_->Get(), -10);
+}
+
+// Texts on their way to a number may lie outside the bounds (their sign
+// differs from the bound's, or they are short of the minimum); what the
+// prompt reads never does.
+TEST_F(PromptTest, IntegerValueStaysWithinItsBounds) {
+  struct Case {
+    PromptKind kind;
+    const char* value;
+    const char* script;
+    const char* text;
+    int read;
+  };
+  const Case kCases[] = {
+      {INeg, "-970", "t:7 t:7 t:5", "775", -960}, {INeg, "-970", "t:-", "-", -960},
+      {INeg, "-970", "t:- t:9", "-9", -960},       {INeg, "-970", "t:- t:9 t:9 t:9", "-984", -984},
+      {INeg, "-970", "BS", "", -960},             {INeg, "-970", "E BS", "-97", -960},
+      {IPos, "50", "t:5", "5", 10},               {IPos, "50", "BS", "", 10},
+      {IPos, "50", "t:1 t:5", "15", 15},          {IPos, "50", "t:5 t:0 t:0", "100", 100},
+      {I10, "5", "t:-", "-", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.script);
+    Build(c.kind, c.value);
+    Run(c.script);
+    EXPECT_EQ(integer_->GetText(), c.text);
+    EXPECT_EQ(integer_->Get(), c.read);
+    EXPECT_GE(integer_->Get(), c.kind.min);
+    EXPECT_LE(integer_->Get(), c.kind.max);
+    Clear();
+  }
 }
 
 TEST_F(PromptTest, PixelsToPositionsStayInTheText) {
