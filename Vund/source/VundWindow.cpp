@@ -65,11 +65,8 @@ static bool SameSettings(const VundWindowSettings& a, const VundWindowSettings& 
 
 bool VundWindow::Create(int width, int height, bool is_full_screen,
                         const VundWindowSettings& settings) {
-  // The valid size follows the new settings' rules.
-  VundWindowSettings old_settings = settings_;
-  settings_ = settings;
+  // Sized by the settings in force; new ones rule from the next size chosen.
   ChooseValidSize(width, height, &width, &height);
-  settings_ = old_settings;
 
   if (is_created_ && width == width_ && height == height_ &&
       is_full_screen == is_full_screen_ && SameSettings(settings, settings_))

@@ -30,13 +30,40 @@ TEST(WindowSize, ChooseValidSizeHoldsAspectAreaAndMinimum) {
   }
 }
 
-TEST_F(WindowTest, ChooseValidSizeWithALockedAspect) {
+// A creation sizes the window by the settings in force before it, and takes
+// the new ones for the sizes after.
+TEST_F(WindowTest, CreationSizesByTheSettingsInForce) {
   VundWindowSettings locked;
   locked.min_aspect_ratio = 4.0f / 3;
   locked.min_inverse_aspect_ratio = 3.0f / 4;
+  struct Step {
+    const char* name;
+    bool lock;
+    int w, h;    // asked of Create
+    int ew, eh;  // the window's size after it
+  } steps[] = {
+      {"locking: sized by the default settings", true, 1280, 800, 1280, 800},
+      {"locked: sized by the locked aspect", true, 1280, 800, 1168, 876},
+      {"unlocking: still sized by the locked aspect", false, 1280, 800, 1168, 876},
+      {"unlocked", false, 1280, 800, 1280, 800},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(window_->Create(s.w, s.h, false, s.lock ? locked : VundWindowSettings()));
+    EXPECT_EQ(window_->GetWidth(), s.ew);
+    EXPECT_EQ(window_->GetHeight(), s.eh);
+    EXPECT_EQ(FakeOs::state().width, s.ew);
+    EXPECT_EQ(FakeOs::state().height, s.eh);
+    Frame(10);
+    EXPECT_EQ(window_->GetWidth(), s.ew);
+  }
+  // The user's resize follows the new settings: the aspect stays locked.
   ASSERT_TRUE(window_->Create(1280, 800, false, locked));
-  EXPECT_EQ(window_->GetWidth(), 1168);
-  EXPECT_EQ(window_->GetHeight(), 876);
+  FakeOs::state().width = 1000;
+  FakeOs::state().height = 1000;
+  Frame(10);
+  EXPECT_EQ(window_->GetWidth(), 1155);
+  EXPECT_EQ(window_->GetHeight(), 866);
 }
 
 TEST_F(WindowTest, CreateWithTheSameValuesKeepsTheWindow) {
