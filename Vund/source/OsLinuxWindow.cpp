@@ -68,7 +68,7 @@ std::string OsLinuxShownTitle(const std::string& title) {
 
 OsWindowData* Os::CreateWindow(const std::string& title, int x, int y, int width,
                                int height, bool full_screen, int16_t stencil_bits,
-                               const Image* /*icon*/, bool is_resizable) {
+                               const Image* /*icon*/, bool /*is_resizable*/) {
   OsWindowData* w = new OsWindowData;
   w->title = title;
   w->is_full_screen = full_screen;
@@ -82,7 +82,9 @@ OsWindowData* Os::CreateWindow(const std::string& title, int x, int y, int width
     x = y = 0;
   } else {
     if (x == -1 && y == -1) x = y = 100;
-    if (is_resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // The user may always resize: the window's per-frame step lays out at
+    // the valid size nearest to what the user made.
+    flags |= SDL_WINDOW_RESIZABLE;
   }
   if (!OpenWindowWithContext(w, x, y, width, height, flags, stencil_bits,
                              full_screen ? &mode : nullptr)) {

@@ -52,8 +52,9 @@ TEST_F(OsWindowTest, WindowOpensAtTheAskedSizeWithAWorkingContext) {
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 100);
   EXPECT_FALSE(Os::IsWindowMinimized(w));
-  // The engine asks for a window the user cannot resize; it gets one.
-  EXPECT_FALSE(SDL_GetWindowFlags(w->window) & SDL_WINDOW_RESIZABLE);
+  // The engine asks for a window the user cannot resize; the user may still
+  // resize it (the framework keeps its own size valid).
+  EXPECT_TRUE(SDL_GetWindowFlags(w->window) & SDL_WINDOW_RESIZABLE);
   EXPECT_STREQ(SDL_GetWindowTitle(w->window), "Pellin Varrow");
 
   EXPECT_EQ(SDL_GL_GetCurrentContext(), w->context);
