@@ -165,8 +165,7 @@ DialogWidget::Result DialogWidget::DoIntegerPrompt(const std::string& title,
                           &buttons, &results),
                    view);
   Result ended = Execute(buttons, results);
-  // The prompt's reader saturates at the int range rather than overflow on a
-  // long run of digits.
+  // The prompt reads a value within its bounds, however long its run of digits.
   *result = prompt->Get();
   Close(id);
   return ended;

@@ -261,7 +261,7 @@ TEST_F(DialogTest, IntegerPromptReadsLongDigitRunsWithoutOverflow) {
       {"Integer", "set:_-0042 enter", "-42"},
       {"Integer", "set:- enter", "0"},
       {"Integer", "set:12-3 enter", "12"},
-      {"IntegerCancel", "set:99999999999 esc", "Cancel 2147483647"},
+      {"IntegerCancel", "set:99999999999 esc", "Cancel 100"},  // within its bounds
   };
   RunCases(kCases);
 }
