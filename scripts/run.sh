@@ -1,30 +1,98 @@
 #!/usr/bin/env bash
 # Runs a game on the engine:  bash scripts/run.sh [GAME_FOLDER]
-# Sets the machine up, builds the optimised configuration when needed,
-# prepares a working folder (the game's files, the engine's torvy/ scripts,
-# the font as Miramo.ttf) and starts the engine in it. The game folder
-# defaults to the demo in game/.
+# Sets the machine up, builds the optimised configuration when needed and
+# starts the engine in the game's working folder. The game folder defaults to
+# the demo in game/.
+# The working folder is one per game folder, kept and reused: links to the
+# game's files (so an edit, a new or a removed file is seen at the next F12),
+# the engine's torvy/ scripts where the game brings none, and the font as
+# Miramo.ttf when the game has none. Files the game writes under a bare name
+# (screenshots, profiles) stay in it.
 # With no display (DISPLAY unset) it starts a virtual one, hands the game the
-# arguments "screenshot FILE", lets it run and prints the picture's path.
+# arguments "screenshot FILE", lets it run and prints the picture's path when
+# there is one. The exit status is the game's.
+# TORVY_BUILD_DIR names another configured build folder to take the engine
+# from (the tests run their own build's).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-game=$(cd "${1:-$root/game}" && pwd)
+if [ "$#" -gt 1 ]; then
+  echo "usage: bash scripts/run.sh [GAME_FOLDER]" >&2
+  exit 2
+fi
+root=$(cd -- "$(dirname -- "$0")/.." && pwd -P)
+given=${1:-$root/game}
+if [ ! -d "$given" ]; then
+  echo "run: no game folder $given" >&2
+  exit 2
+fi
+# The real path: a game reached through a link shares its working folder.
+game=$(cd -- "$given" && pwd -P)
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 bash "$root/scripts/setup.sh" >&2
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$root/build/release" -j "$(nproc)" --target torvy_engine >&2
-engine="$root/build/release/bin/torvy"
+build=${TORVY_BUILD_DIR:-$root/build/release}
+# A configured tree re-runs its configure step itself when a CMakeLists changed.
+if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target torvy_engine >&2
+engine="$build/bin/torvy"
 
-work=$(mktemp -d /tmp/torvy-run-XXXXXX)
-cp -r "$game"/. "$work"/
-mkdir -p "$work/torvy"
-# The engine's own scripts fill in what the game does not bring.
-for script in "$root"/torvy/scripts/*; do
-  [ -e "$work/torvy/$(basename "$script")" ] || cp "$script" "$work/torvy/"
+if [ -n "${XDG_CACHE_HOME:-}" ]; then
+  cache=$XDG_CACHE_HOME
+elif [ -n "${HOME:-}" ]; then
+  cache=$HOME/.cache
+else
+  cache=/tmp/torvy-cache-$(id -u)
+fi
+name=${game##*/}
+name=${name//[^A-Za-z0-9._-]/_}
+key=$(printf '%s' "$game" | sha1sum)
+work="$cache/torvy-run/${name:-root}-${key:0:12}"
+mkdir -p -- "$work/torvy"
+
+# What the working folder should link to. Names the engine looks for are
+# linked even when the game has none yet (a dangling link), so that one added
+# while the game runs is found at the next F12.
+declare -A want=()
+shopt -s nullglob dotglob
+for path in "$game"/*; do
+  [ "${path##*/}" = torvy ] || want[${path##*/}]=$path
 done
-[ -e "$work/Miramo.ttf" ] || ln -s "$font" "$work/Miramo.ttf"
-cd "$work"
+for entry in data stage.lua reporter; do
+  want[$entry]=${want[$entry]:-$game/$entry}
+done
+want[Miramo.ttf]=${want[Miramo.ttf]:-$font}
+for path in "$game"/torvy/*; do
+  want[torvy/${path##*/}]=$path
+done
+for entry in stage.lua settings; do
+  want[torvy/$entry]=${want[torvy/$entry]:-$game/torvy/$entry}
+done
+# The engine's own scripts fill in what the game does not bring.
+for path in "$root"/torvy/scripts/*; do
+  want[torvy/${path##*/}]=${want[torvy/${path##*/}]:-$path}
+done
+shopt -u nullglob dotglob
+
+# Links of an earlier start that point elsewhere go; files the game wrote stay.
+for at in "$work"/* "$work"/.[!.]* "$work"/torvy/* "$work"/torvy/.[!.]*; do
+  [ -L "$at" ] || continue
+  entry=${at#"$work"/}
+  if [ "${want[$entry]+set}" != set ] || [ "$(readlink -- "$at")" != "${want[$entry]}" ]; then
+    rm -f -- "$at"
+  fi
+done
+for entry in "${!want[@]}"; do
+  at="$work/$entry"
+  [ -L "$at" ] && continue
+  if [ -e "$at" ]; then
+    echo "run: $at is not a link (the game wrote it): it hides $entry of the game" >&2
+    continue
+  fi
+  ln -s -- "${want[$entry]}" "$at"
+done
+
+cd -- "$work"
 echo "run: $game in $work" >&2
 
 if [ -n "${DISPLAY:-}" ]; then
@@ -32,10 +100,15 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 shot="$work/screenshot.png"
+rm -f -- "$shot"
 status=0
 timeout 60 "$root/tests/support/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
-if [ ! -s "$shot" ]; then
-  echo "run: the game saved no screenshot (status $status)" >&2
-  exit 1
+if [ "$status" -eq 124 ]; then
+  echo "run: the game was stopped after 60 s" >&2
 fi
-echo "$shot"
+if [ -s "$shot" ]; then
+  echo "$shot"
+else
+  echo "run: the game saved no screenshot" >&2
+fi
+exit "$status"

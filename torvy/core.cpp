@@ -1,8 +1,10 @@
 #include "core.h"
 
 #include <epoxy/gl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -118,6 +120,15 @@ bool load_and_run(const std::string& path) {
   return lua_cpcall(L, run_file, const_cast<char*>(path.c_str())) == 0;
 }
 
+// A fallback that works would hide why the file before it failed, and one
+// that fails too would show only its own message: each failed attempt says
+// why as it fails. A file that is not there at all is no news.
+void log_failed_attempt(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 && errno == ENOENT) return;
+  LOGF("%s failed: %s\n", path.c_str(), lua_error_text(L, -1).c_str());
+}
+
 void delete_queued_gl_names() {
   for (GLuint name : to_delete_lists) glDeleteLists(name, 1);
   for (GLuint name : to_delete_shaders) glDeleteShader(name);
@@ -185,6 +196,7 @@ void meltdown() {
 
 void adaptaload(const std::string& name) {
   if (load_and_run("data/" + name)) return;
+  log_failed_attempt("data/" + name);
   lua_pop(L, 1);
   if (load_and_run("torvy/" + name)) return;
   HOST_LUA_CHECK();
@@ -200,6 +212,7 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
     if (luaL_loadstring(L, chunk.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) {
       loaded = true;
     } else if (prefix[0] != '\0') {
+      log_failed_attempt(prefix + name);
       lua_pop(L, 1);
     }
   }

@@ -5,7 +5,13 @@
 
 #include "InputStream.h"
 #include "System.h"
+#include "core.h"
 #include "debug.h"
+
+extern "C" {
+#include "lauxlib.h"
+#include "lua.h"
+}
 
 std::map<std::pair<std::string, float>, SoundSample*> sounds;
 std::vector<SoundSource> ss;
@@ -40,14 +46,26 @@ float quantise_volume(float volume) {
 SoundSample* SSLoad(const std::string& name, float volume) {
   static const char* const kExtensions[] = {".caf", ".ogg", ".wav", ".flac"};
   bool present = false;
+  std::string tried;
   for (const char* extension : kExtensions) {
-    InputStream stream("data/" + name + extension);
+    std::string path = "data/" + name + extension;
+    tried += (tried.empty() ? "" : ", ") + path;
+    InputStream stream(path);
     present = present || stream.IsValid();
     SoundSample* sample = SoundSample::Load(stream, false, volume);
     if (sample != nullptr) return sample;
   }
   // Without a device nothing loads; a game must not end for that.
   if (present && !sound_manager()->HasSound()) return nullptr;
+  // The script's line that asked for it, as Lua's own errors begin.
+  std::string where;
+  if (L != nullptr) {
+    luaL_where(L, 1);
+    where = lua_tostring(L, -1);
+    lua_pop(L, 1);
+  }
+  LOGF("%ssound \"%s\" %s: tried %s\n", where.c_str(), name.c_str(),
+       present ? "does not load" : "not found", tried.c_str());
   FAIL_WITH_MESSAGE(name.c_str());
 }
 

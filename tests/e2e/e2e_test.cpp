@@ -103,6 +103,7 @@ struct ErrorCase {
   const char* message;  // a piece of the logged error
   bool crash_line;      // "Crash" before the message (UI_Loop, gcstep)
   int tokens_taken;     // calls of fuckshit
+  const char* trace;    // the levels below the error's; null: no traceback
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.where << " " << c.how; }
@@ -118,6 +119,14 @@ TEST_P(ScriptErrors, EndInTheFailurePath) {
   EXPECT_EQ(r.Has("Crash"), c.crash_line) << r.child.output;
   EXPECT_EQ(r.Count("token taken"), c.tokens_taken) << r.child.output;
   EXPECT_TRUE(r.HasPiece("Error at torvy/core.cpp:")) << r.child.output;
+  // The engine's wrap.lua adds the levels down to the callback, and none of its own.
+  if (c.trace != nullptr) {
+    EXPECT_TRUE(r.HasPiece(std::string(c.message) + "\nstack traceback:\n" + c.trace + "\n"))
+        << r.child.output;
+  } else {
+    EXPECT_FALSE(r.HasPiece("stack traceback")) << r.child.output;
+  }
+  EXPECT_FALSE(r.HasPiece("wrap.lua:")) << r.child.output;
   std::vector<std::string> args = ReporterArgs();
   ASSERT_EQ(args.size(), 6u) << r.child.output;
   EXPECT_EQ(args[3], "torvy/core.cpp");
@@ -126,16 +135,30 @@ TEST_P(ScriptErrors, EndInTheFailurePath) {
 INSTANTIATE_TEST_SUITE_P(
     Callbacks, ScriptErrors,
     ::testing::Values(
-        ErrorCase{"UI_Loop", "string", "data/stage.lua:9: boom in UI_Loop", true, 1},
-        ErrorCase{"gcstep", "string", "boom in gcstep", true, 1},
-        ErrorCase{"render", "string", "boom in render", false, 1},
-        ErrorCase{"UI_Key", "string", "boom in UI_Key", false, 1},
-        ErrorCase{"stage", "string", "boom in stage", false, 0},
-        ErrorCase{"fuckshit", "string", "boom in fuckshit", false, 1},
-        ErrorCase{"de_fuckshit", "string", "boom in de_fuckshit", false, 1},
-        ErrorCase{"UI_Loop", "table", "(error object is a table value)", true, 1},
-        ErrorCase{"render", "nil", "(error object is a nil value)", false, 1},
-        ErrorCase{"stage", "table", "(error object is a table value)", false, 0}),
+        ErrorCase{"UI_Loop", "string", "data/stage.lua:9: boom in UI_Loop", true, 1,
+                  "\t[C]: in function 'error'\n\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:24: in function 'UI_Loop'"},
+        ErrorCase{"gcstep", "string", "boom in gcstep", true, 1,
+                  "\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:31: in function 'gcstep'"},
+        ErrorCase{"render", "string", "boom in render", false, 1,
+                  "\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:32: in function 'render'"},
+        ErrorCase{"UI_Key", "string", "boom in UI_Key", false, 1,
+                  "\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:33: in function 'UI_Key'"},
+        ErrorCase{"stage", "string", "boom in stage", false, 0,
+                  "\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:12: in main chunk"},
+        ErrorCase{"fuckshit", "string", "boom in fuckshit", false, 1,
+                  "\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:17: in function 'fuckshit'"},
+        ErrorCase{"de_fuckshit", "string", "boom in de_fuckshit", false, 1,
+                  "\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:20: in function 'de_fuckshit'"},
+        ErrorCase{"UI_Loop", "table", "(error object is a table value)", true, 1, nullptr},
+        ErrorCase{"render", "nil", "(error object is a nil value)", false, 1, nullptr},
+        ErrorCase{"stage", "table", "(error object is a table value)", false, 0, nullptr}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) {
       return std::string(info.param.where) + "_" + info.param.how;
     });
@@ -163,6 +186,11 @@ TEST_P(ScriptLoading, FollowsTheFallbacks) {
   }
   GameRun r = Start();
   EXPECT_TRUE(r.InOrder(c.lines)) << r.child.output;
+  // Every attempt on a file that is there but fails says why; absent ones say nothing.
+  auto failed = [](const std::string& line) { return line.find(" failed: ") != std::string::npos; };
+  EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(), failed),
+            std::count_if(c.lines.begin(), c.lines.end(), failed))
+      << r.child.output;
   if (c.error == nullptr) {
     EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
   } else {
@@ -181,14 +209,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"stage ran", "exiting"}, nullptr},
         LoadCase{"BrokenDataWrapFallsBack",
                  {{"wrap_broken.lua", "data/wrap.lua"}, {"stage.lua", "data/stage.lua"}},
-                 true, {"stage ran", "exiting"}, nullptr},
+                 true, {"data/wrap.lua failed: data/wrap.lua:2: broken wrap", "stage ran", "exiting"}, nullptr},
         LoadCase{"NoWrapAnywhere", {{"stage.lua", "data/stage.lua"}}, false, {},
                  "cannot open torvy/wrap.lua"},
         LoadCase{"StageInTorvy", {{"stage.lua", "torvy/stage.lua"}}, true,
                  {"stage ran", "exiting"}, nullptr},
         LoadCase{"BrokenDataStageFallsBack",
                  {{"stage_broken.lua", "data/stage.lua"}, {"stage.lua", "stage.lua"}}, true,
-                 {"stage ran", "exiting"}, nullptr},
+                 {"data/stage.lua failed: BROKEN", "stage ran", "exiting"}, nullptr},
+        // The syntax error comes first, before the last fallback's own message.
+        LoadCase{"OnlyABrokenStage", {{"stage_broken.lua", "data/stage.lua"}}, true,
+                 {"data/stage.lua failed: BROKEN"}, "cannot open stage.lua"},
+        LoadCase{"BrokenStagesEverywhere",
+                 {{"stage_broken.lua", "data/stage.lua"}, {"stage_broken.lua", "torvy/stage.lua"},
+                  {"stage_broken.lua", "stage.lua"}},
+                 true, {"data/stage.lua failed: BROKEN", "torvy/stage.lua failed: BROKEN"},
+                 "stage.lua:BROKEN"},
         LoadCase{"NoStage", {}, true, {}, "cannot open stage.lua"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 

@@ -80,6 +80,11 @@ TEST_F(SoundGame, AMissingSoundEndsTheGameWithItsName) {
     if (r.lines[i].rfind("Error at torvy/sounds.cpp:", 0) == 0) error = int(i);
   ASSERT_GE(error, 0) << r.child.output;
   EXPECT_EQ(r.IndexOf("nowhere", error), error + 2) << r.child.output;  // after a blank
+  // Before it, the script's line that asked and the files tried.
+  EXPECT_EQ(r.IndexOf("data/stage.lua:30: sound \"nowhere\" not found: tried "
+                      "data/nowhere.caf, data/nowhere.ogg, data/nowhere.wav, data/nowhere.flac"),
+            error - 1)
+      << r.child.output;
   EXPECT_EQ(r.IndexOf("load\t2"), -1);
 }
 

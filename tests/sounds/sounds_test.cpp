@@ -178,6 +178,7 @@ struct MissingCase {
   const char* name;
   bool device;
   const char* sound;
+  const char* why;  // what the line before the failure says of the files tried
 };
 
 void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
@@ -193,14 +194,16 @@ TEST_P(Missing, EndsTheProgramWithTheName) {
         DoASound(c.sound, 1);
       },
       ::testing::KilledBySignal(SIGKILL),
-      std::string("Error at torvy/sounds.cpp:[0-9]+ - 0\n.*\\] ") + c.sound + "\n");
+      std::string("sound \"") + c.sound + "\" " + c.why + ": tried data/" + c.sound +
+          ".caf, data/" + c.sound + ".ogg, data/" + c.sound + ".wav, data/" + c.sound +
+          ".flac\n.*Error at torvy/sounds.cpp:[0-9]+ - 0\n.*\\] " + c.sound + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failure, Missing,
-    ::testing::Values(MissingCase{"NowhereWithDevice", true, "nowhere"},
-                      MissingCase{"NowhereWithoutDevice", false, "nowhere"},
-                      MissingCase{"UndecodableWithDevice", true, "broken"}),
+    ::testing::Values(MissingCase{"NowhereWithDevice", true, "nowhere", "not found"},
+                      MissingCase{"NowhereWithoutDevice", false, "nowhere", "not found"},
+                      MissingCase{"UndecodableWithDevice", true, "broken", "does not load"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return info.param.name; });
 
 TEST_F(Sounds, WithoutDeviceSoundsThatAreThereAreSilent) {

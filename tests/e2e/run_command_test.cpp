@@ -1,0 +1,125 @@
+// The run command (scripts/run.sh) on a game folder whose path has blanks and
+// that is reached through a link, as a game writer starts it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
+    game_ = dir_ + "/my game";
+    link_ = dir_ + "/link to my game";
+    fs::copy(std::string(GAMES) + "/run", game_, fs::copy_options::recursive);
+    fs::copy(std::string(GAMES) + "/common", game_ + "/data", fs::copy_options::recursive);
+    fs::create_directory_symlink(game_, link_);
+    WriteFile(game_ + "/folder.txt", link_);
+  }
+  void TearDown() override {
+    for (const std::string& dump : dumps_) unlink(dump.c_str());
+    RemoveTree(dir_);
+  }
+
+  // Runs the command on the game through its link; the result's output is
+  // what it printed on standard output, stderr_ the rest.
+  ChildResult Run(const std::string& mode, bool display) {
+    WriteFile(game_ + "/mode.txt", mode);
+    std::vector<std::string> env = {"XDG_CACHE_HOME=" + dir_ + "/cache",
+                                    std::string("TORVY_BUILD_DIR=") + BUILD_DIR};
+    if (!display) env.push_back("DISPLAY=");
+    ChildResult r = RunChild({"/bin/bash", "-c", "exec bash \"$0\" \"$1\" 2>\"$2\"", RUN_SH,
+                              link_, dir_ + "/stderr.txt"},
+                             dir_, env);
+    stderr_ = ReadFile(dir_ + "/stderr.txt");
+    std::smatch m;
+    if (std::regex_search(r.output, m, std::regex("Wrote debug dump to (\\S+)")))
+      dumps_.push_back(m[1]);
+    return r;
+  }
+
+  // The working folders the command made.
+  std::vector<std::string> WorkingFolders() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_ + "/cache/torvy-run"))
+      found.push_back(entry.path().string());
+    return found;
+  }
+
+  bool Has(const ChildResult& r, const std::string& piece) {
+    return r.output.find(piece) != std::string::npos;
+  }
+
+  std::string dir_, game_, link_, stderr_;
+  std::vector<std::string> dumps_;
+};
+
+TEST_F(RunCommand, F12SeesEditsOfTheGameFolderAndTheStatusIsTheGames) {
+  ChildResult r = Run("edit", true);
+  EXPECT_EQ(r.exit_code, 7) << r.output << stderr_;
+  std::vector<std::string> lines = SplitLines(r.output);
+  std::string log;
+  for (const std::string& line : lines) log += line.substr(line.find(']') + 1) + "\n";
+  // The edited stage, a file added and one removed, all seen at the reload.
+  EXPECT_NE(log.find(" first stage\tedit\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" edited stage\n added\there\n removed\ttrue\n"), std::string::npos)
+      << log << stderr_;
+  EXPECT_EQ(log.find("no reload"), std::string::npos);
+
+  // The next start reuses the one working folder.
+  ASSERT_EQ(WorkingFolders().size(), 1u);
+  r = Run("edit", true);
+  EXPECT_EQ(r.exit_code, 7) << r.output << stderr_;
+  EXPECT_EQ(WorkingFolders().size(), 1u);
+}
+
+struct HeadlessCase {
+  const char* mode;
+  int status;
+  bool shot;
+  const char* said;  // a piece of what it printed on either stream
+};
+
+void PrintTo(const HeadlessCase& c, std::ostream* os) { *os << c.mode; }
+
+class Headless : public RunCommand, public ::testing::WithParamInterface<HeadlessCase> {};
+
+TEST_P(Headless, TheStatusIsTheGamesAndAScreenshotIsOptional) {
+  const HeadlessCase& c = GetParam();
+  ChildResult r = Run(c.mode, false);
+  EXPECT_EQ(r.exit_code, c.status) << r.output << stderr_;
+  EXPECT_TRUE(Has(r, c.said) || stderr_.find(c.said) != std::string::npos)
+      << r.output << stderr_;
+  std::vector<std::string> lines = SplitLines(r.output);
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(WorkingFolders().size(), 1u);
+  std::string shot = WorkingFolders()[0] + "/screenshot.png";
+  if (c.shot) {
+    // The last line is the picture's path.
+    EXPECT_EQ(lines.back(), shot);
+    EXPECT_GT(fs::file_size(shot), 1000u);
+  } else {
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_NE(stderr_.find("run: the game saved no screenshot"), std::string::npos) << stderr_;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Headless,
+    ::testing::Values(HeadlessCase{"shot", 0, true, "saved\tscreenshot\ttrue"},
+                      HeadlessCase{"quit", 5, false, "first stage\tquit"},
+                      // The failure path ends the game with SIGKILL.
+                      HeadlessCase{"fail", 128 + 9, false, "in function 'UI_Loop'"}),
+    [](const ::testing::TestParamInfo<HeadlessCase>& info) { return info.param.mode; });
+
+}  // namespace
