@@ -123,10 +123,10 @@ bool load_and_run(const std::string& path) {
 // A fallback that works would hide why the file before it failed, and one
 // that fails too would show only its own message: each failed attempt says
 // why as it fails. A file that is not there at all is no news.
-void log_failed_attempt(const std::string& path) {
+void log_failed_attempt(const std::string& path, const std::string& message) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 && errno == ENOENT) return;
-  LOGF("%s failed: %s\n", path.c_str(), lua_error_text(L, -1).c_str());
+  LOGF("%s failed: %s", path.c_str(), message.c_str());
 }
 
 void delete_queued_gl_names() {
@@ -196,7 +196,7 @@ void meltdown() {
 
 void adaptaload(const std::string& name) {
   if (load_and_run("data/" + name)) return;
-  log_failed_attempt("data/" + name);
+  log_failed_attempt("data/" + name, lua_error_text(L, -1));
   lua_pop(L, 1);
   if (load_and_run("torvy/" + name)) return;
   HOST_LUA_CHECK();
@@ -212,7 +212,10 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
     if (luaL_loadstring(L, chunk.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) {
       loaded = true;
     } else if (prefix[0] != '\0') {
-      log_failed_attempt(prefix + name);
+      // loadfile's own message, without the position of the chunk that asserts it.
+      lua_getglobal(L, "file_err");
+      log_failed_attempt(prefix + name, lua_error_text(L, lua_isstring(L, -1) ? -1 : -2));
+      lua_pop(L, 1);
       lua_pop(L, 1);
     }
   }

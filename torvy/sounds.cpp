@@ -64,7 +64,7 @@ SoundSample* SSLoad(const std::string& name, float volume) {
     where = lua_tostring(L, -1);
     lua_pop(L, 1);
   }
-  LOGF("%ssound \"%s\" %s: tried %s\n", where.c_str(), name.c_str(),
+  LOGF("%ssound \"%s\" %s: tried %s", where.c_str(), name.c_str(),
        present ? "does not load" : "not found", tried.c_str());
   FAIL_WITH_MESSAGE(name.c_str());
 }

@@ -103,7 +103,7 @@ struct ErrorCase {
   const char* message;  // a piece of the logged error
   bool crash_line;      // "Crash" before the message (UI_Loop, gcstep)
   int tokens_taken;     // calls of fuckshit
-  const char* trace;    // the levels below the error's; null: no traceback
+  const char* trace;    // the levels below error's; null: no traceback
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.where << " " << c.how; }
@@ -121,7 +121,8 @@ TEST_P(ScriptErrors, EndInTheFailurePath) {
   EXPECT_TRUE(r.HasPiece("Error at torvy/core.cpp:")) << r.child.output;
   // The engine's wrap.lua adds the levels down to the callback, and none of its own.
   if (c.trace != nullptr) {
-    EXPECT_TRUE(r.HasPiece(std::string(c.message) + "\nstack traceback:\n" + c.trace + "\n"))
+    EXPECT_TRUE(r.HasPiece(std::string(c.message) +
+                           "\nstack traceback:\n\t[C]: in function 'error'\n" + c.trace + "\n"))
         << r.child.output;
   } else {
     EXPECT_FALSE(r.HasPiece("stack traceback")) << r.child.output;
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     Callbacks, ScriptErrors,
     ::testing::Values(
         ErrorCase{"UI_Loop", "string", "data/stage.lua:9: boom in UI_Loop", true, 1,
-                  "\t[C]: in function 'error'\n\tdata/stage.lua:9: in function 'fail'\n"
+                  "\tdata/stage.lua:9: in function 'fail'\n"
                   "\tdata/stage.lua:24: in function 'UI_Loop'"},
         ErrorCase{"gcstep", "string", "boom in gcstep", true, 1,
                   "\tdata/stage.lua:9: in function 'fail'\n"
@@ -216,15 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"stage ran", "exiting"}, nullptr},
         LoadCase{"BrokenDataStageFallsBack",
                  {{"stage_broken.lua", "data/stage.lua"}, {"stage.lua", "stage.lua"}}, true,
-                 {"data/stage.lua failed: BROKEN", "stage ran", "exiting"}, nullptr},
+                 {"data/stage.lua failed: data/stage.lua:2: ')' expected (to close '(' at line 1) near '<eof>'", "stage ran", "exiting"}, nullptr},
         // The syntax error comes first, before the last fallback's own message.
         LoadCase{"OnlyABrokenStage", {{"stage_broken.lua", "data/stage.lua"}}, true,
-                 {"data/stage.lua failed: BROKEN"}, "cannot open stage.lua"},
+                 {"data/stage.lua failed: data/stage.lua:2: ')' expected (to close '(' at line 1) near '<eof>'"}, "cannot open stage.lua"},
         LoadCase{"BrokenStagesEverywhere",
                  {{"stage_broken.lua", "data/stage.lua"}, {"stage_broken.lua", "torvy/stage.lua"},
                   {"stage_broken.lua", "stage.lua"}},
-                 true, {"data/stage.lua failed: BROKEN", "torvy/stage.lua failed: BROKEN"},
-                 "stage.lua:BROKEN"},
+                 true, {"data/stage.lua failed: data/stage.lua:2: ')' expected (to close '(' at line 1) near '<eof>'", "torvy/stage.lua failed: torvy/stage.lua:2: ')' expected (to close '(' at line 1) near '<eof>'"},
+                 "stage.lua:2: ')' expected"},
         LoadCase{"NoStage", {}, true, {}, "cannot open stage.lua"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
