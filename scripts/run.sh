@@ -14,6 +14,9 @@
 # TORVY_BUILD_DIR names another configured build folder to take the engine
 # from (the tests run their own build's).
 set -euo pipefail
+# Ctrl-C during the set-up ends the command even where a step swallows it.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 if [ "$#" -gt 1 ]; then
   echo "usage: bash scripts/run.sh [GAME_FOLDER]" >&2
   exit 2
@@ -30,12 +33,27 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 bash "$root/scripts/setup.sh" >&2
 build=${TORVY_BUILD_DIR:-$root/build/release}
-# A configured tree re-runs its configure step itself when a CMakeLists changed.
-if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target torvy_engine >&2
 engine="$build/bin/torvy"
+# Even the build tool's own up-to-date check takes seconds; a stamp of the
+# last build tells it is not needed while no file of the project (a folder
+# gains a new time when a file is added or removed) is newer.
+stamp="$build/.run-built"
+newer() {
+  find "$root" \( -path "$root/build*" -o -path "$root/deps" -o -path "$root/.git" \) -prune \
+    -o -newer "$stamp" -print -quit
+  find -L "$root/deps/" -maxdepth 1 -newer "$stamp" -print -quit 2>/dev/null || true
+}
+if [ ! -x "$engine" ] || [ ! -e "$stamp" ] || [ -n "$(newer)" ]; then
+  # A configured tree re-runs its configure step itself when a CMakeLists changed.
+  if [ ! -f "$build/CMakeCache.txt" ] ||
+     { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  # Taken before the build, so that a file edited meanwhile is newer.
+  touch "$stamp.new"
+  cmake --build "$build" -j "$(nproc)" --target torvy_engine >&2
+  mv -f "$stamp.new" "$stamp"
+fi
 
 if [ -n "${XDG_CACHE_HOME:-}" ]; then
   cache=$XDG_CACHE_HOME
