@@ -36,11 +36,12 @@ build=${TORVY_BUILD_DIR:-$root/build/release}
 engine="$build/bin/torvy"
 # Even the build tool's own up-to-date check takes seconds; a stamp of the
 # last build tells it is not needed while no file of the project (a folder
-# gains a new time when a file is added or removed) is newer.
+# gains a new time when a file is added or removed) is newer. The game being
+# run is no part of the build, even when it is the demo in game/.
 stamp="$build/.run-built"
 newer() {
-  find "$root" \( -path "$root/build*" -o -path "$root/deps" -o -path "$root/.git" \) -prune \
-    -o -newer "$stamp" -print -quit
+  find "$root" \( -path "$root/build*" -o -path "$root/deps" -o -path "$root/.git" \
+    -o -path "$game" \) -prune -o -newer "$stamp" -print -quit
   find -L "$root/deps/" -maxdepth 1 -newer "$stamp" -print -quit 2>/dev/null || true
 }
 if [ ! -x "$engine" ] || [ ! -e "$stamp" ] || [ -n "$(newer)" ]; then
