@@ -65,6 +65,7 @@ else
 fi
 name=${game##*/}
 name=${name//[^A-Za-z0-9._-]/_}
+case $name in [-.]*) name=_${name:1} ;; esac
 key=$(printf '%s' "$game" | sha1sum)
 work="$cache/torvy-run/${name:-root}-${key:0:12}"
 mkdir -p -- "$work/torvy"
