@@ -372,22 +372,67 @@ const GlKeptArray* glbind_gl_array(GlClientArray kind) {
 
 const GlKeptArray& glbind_kept_array(GlClientArray kind) { return g_kept[kind]; }
 
-int glbind_kept_vertices(GlClientArray kind) {
-  const GlKeptArray& kept = g_kept[kind];
-  return kept.data ? kept.values / kept.components : 0;
+
+namespace {
+
+// GL's enable names of the kept client arrays, in the binding's order.
+constexpr GLenum kArrayStates[GLBIND_ARRAY_KINDS] = {
+    GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
+    GL_NORMAL_ARRAY, GL_INDEX_ARRAY,         GL_EDGE_FLAG_ARRAY};
+
+int Vertices(const GlKeptArray& array) {
+  return array.data ? array.values / array.components : 0;
+}
+
+// The arrays that may be enabled while GL answers no queries (see
+// glbind_arrays_remember).
+bool g_maybe_enabled[GLBIND_ARRAY_KINDS];
+
+// Vertices every array of `enabled` holds.
+template <typename Enabled>
+int64_t HeldByAll(Enabled enabled) {
+  int64_t limit = INT32_MAX;
+  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind) {
+    if (!enabled(kind)) continue;
+    int64_t held = Vertices(g_kept[kind]);
+    if (held < limit) limit = held;
+  }
+  return limit;
+}
+
+}  // namespace
+
+int glbind_kept_vertices(GlClientArray kind) { return Vertices(g_kept[kind]); }
+
+GlClientArray glbind_array_of_state(GLenum state) {
+  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind)
+    if (kArrayStates[kind] == state) return static_cast<GlClientArray>(kind);
+  return GLBIND_ARRAY_KINDS;
+}
+
+int64_t glbind_readable_vertices() {
+  return HeldByAll([](int kind) { return glIsEnabled(kArrayStates[kind]) == GL_TRUE; });
 }
 
 bool glbind_arrays_hold(GLint last_index) {
-  static const GLenum kStates[GLBIND_ARRAY_KINDS] = {
-      GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
-      GL_NORMAL_ARRAY, GL_INDEX_ARRAY,         GL_EDGE_FLAG_ARRAY};
   if (last_index < 0) return true;  // nothing is read
-  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind) {
-    if (glIsEnabled(kStates[kind]) &&
-        glbind_kept_vertices(static_cast<GlClientArray>(kind)) <= last_index)
-      return false;
-  }
-  return true;
+  return last_index < glbind_readable_vertices();
+}
+
+void glbind_arrays_remember() {
+  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind)
+    g_maybe_enabled[kind] = glIsEnabled(kArrayStates[kind]) == GL_TRUE;
+}
+
+void glbind_array_may_be_enabled(GlClientArray kind) {
+  for (int k = 0; k < GLBIND_ARRAY_KINDS; ++k)
+    if (kind == GLBIND_ARRAY_KINDS || k == kind) g_maybe_enabled[k] = true;
+}
+
+// The kept buffers are what GL points at: a pointer call GL refuses (as it
+// does inside a primitive) leaves the kept buffer as it was.
+int64_t glbind_remembered_vertices() {
+  return HeldByAll([](int kind) { return g_maybe_enabled[kind]; });
 }
 
 bool glbind_mul(int64_t a, int64_t b, int64_t* out, int64_t cap) {
@@ -499,6 +544,16 @@ int64_t glbind_pixel_bytes(const GlPixelStore& store, int64_t width, int64_t hei
   if (!glbind_mul(skip_rows + height - 1, row_bytes, &rows, kCap)) return -1;
   int64_t total = rows + first + last_row;
   return total > kCap ? -1 : total;
+}
+
+bool glbind_rect_fits(GLint x, GLint y, GLint width, GLint height) {
+  if (width < 0 || height < 0) return true;
+  GLint dims[16] = {-1, -1};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  // No answer: GL is between glBegin and glEnd and refuses the pixel call too.
+  if (dims[0] < 0 || dims[1] < 0) return true;
+  auto within = [](int64_t v, int64_t bound) { return v >= -bound && v <= bound; };
+  return width <= dims[0] && height <= dims[1] && within(x, dims[0]) && within(y, dims[1]);
 }
 
 int glbind_query_buffer_values(GLenum pname) {
@@ -665,7 +720,6 @@ const EnumRow kEnumSetters[] = {
     {"DepthFunc", 1, [](const GLenum* e) { glDepthFunc(e[0]); }},
     {"Enable", 1, [](const GLenum* e) { glEnable(e[0]); }},
     {"Disable", 1, [](const GLenum* e) { glDisable(e[0]); }},
-    {"EnableClientState", 1, [](const GLenum* e) { glEnableClientState(e[0]); }},
     {"DisableClientState", 1, [](const GLenum* e) { glDisableClientState(e[0]); }},
     {"FrontFace", 1, [](const GLenum* e) { glFrontFace(e[0]); }},
     {"LogicOp", 1, [](const GLenum* e) { glLogicOp(e[0]); }},
@@ -720,6 +774,18 @@ const NumberRow kNumberSetters[] = {
 int DepthMask(lua_State* L) {
   if (!lua_isboolean(L, 1)) return glbind_arg_error(L, "DepthMask");
   glDepthMask(lua_toboolean(L, 1) ? GL_TRUE : GL_FALSE);
+  return 0;
+}
+
+// Only the arrays the binding keeps can be enabled: GL would read any other
+// (the secondary colour or fog coordinate arrays of later versions, named by
+// joined names) through a pointer the binding never set.
+int EnableClientState(lua_State* L) {
+  GLenum array = ReadEnum(L, "EnableClientState", 1);
+  GlClientArray kind = glbind_array_of_state(array);
+  if (kind == GLBIND_ARRAY_KINDS) return glbind_string_error(L, "EnableClientState");
+  glEnableClientState(array);
+  glbind_array_may_be_enabled(kind);
   return 0;
 }
 
@@ -864,13 +930,10 @@ int BindTexture(lua_State* L) {
   return 0;
 }
 
-// More ids than any script could use in one call.
-constexpr int64_t kMaxNewTextures = 1 << 20;
-
 int GenTextures(lua_State* L) {
   lua_Number number = ReadNumber(L, "GenTextures", 1);
   GLint n = glbind_to_int(number);
-  if (n > kMaxNewTextures) return glbind_arg_error(L, "GenTextures");
+  if (n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "GenTextures");
   if (n <= 0) {
     lua_newtable(L);
     return 1;
@@ -937,6 +1000,7 @@ int ReadPixels(lua_State* L) {
   GLenum format = ReadEnum(L, "ReadPixels", 5);
   int components = glbind_format_components(format);
   if (components == 0) return glbind_string_error(L, "ReadPixels");
+  if (!glbind_rect_fits(x, y, width, height)) return glbind_arg_error(L, "ReadPixels");
   // What GL writes: width x height pixels laid out by the pack settings.
   int64_t bytes =
       glbind_pixel_bytes(glbind_pixel_store(true), width, height, components, sizeof(GLfloat));
@@ -1145,6 +1209,7 @@ int GetPointer(lua_State* L) {
 std::vector<Named> CommonFunctions() {
   std::vector<Named> all = {
       {"DepthMask", DepthMask},     {"IsEnabled", IsEnabled},
+      {"EnableClientState", EnableClientState},
       {"IsTexture", IsTexture},     {"StencilMask", StencilMask},
       {"StencilFunc", StencilFunc}, {"AlphaFunc", AlphaFunc},
       {"BindTexture", BindTexture}, {"GenTextures", GenTextures},
@@ -1156,7 +1221,7 @@ std::vector<Named> CommonFunctions() {
   };
   auto add = [&all](std::vector<Named> rows) { all.insert(all.end(), rows.begin(), rows.end()); };
   add(FamilyFunctions<NoArgRow, 5, RunNoArg, &kNoArgs>());
-  add(FamilyFunctions<EnumRow, 14, RunEnum, &kEnumSetters>());
+  add(FamilyFunctions<EnumRow, 13, RunEnum, &kEnumSetters>());
   add(FamilyFunctions<NumberRow, 14, RunNumber, &kNumberSetters>());
   add(FamilyFunctions<ParamRow, 5, RunParam, &kParamSetters>());
   add(FamilyFunctions<VectorRow, 4, RunVector, &kVectors>());

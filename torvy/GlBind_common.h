@@ -57,6 +57,9 @@ int get_array2d(lua_State* L, int index, GLdouble** array, int* size);
 // Sizes computed from script numbers. No buffer made from them passes this
 // many bytes; a size beyond it is refused like a wrong argument.
 constexpr int64_t GLBIND_MAX_BUFFER_BYTES = int64_t(1) << 30;
+// More names than any script could use in one call (gl.GenTextures, and the
+// ranges of gl.GenLists and gl.DeleteLists: GL walks every name of a range).
+constexpr int64_t GLBIND_MAX_NAMES = 1 << 20;
 // *out = a * b when both are >= 0 and the product is at most `cap`.
 bool glbind_mul(int64_t a, int64_t b, int64_t* out, int64_t cap = GLBIND_MAX_BUFFER_BYTES);
 // A zero-filled buffer of `count` elements of `size` bytes (the caller frees
@@ -89,6 +92,12 @@ void glbind_pixel_restore(const GlPixelStoreSaved& saved, bool pack);
 // beyond GLBIND_MAX_BUFFER_BYTES.
 int64_t glbind_pixel_bytes(const GlPixelStore& store, int64_t width, int64_t height,
                            int components, int type_bytes);
+
+// True when a width x height rectangle at (x, y) lies within what GL can
+// hold: sizes up to the largest viewport, corners no farther out than that
+// (drivers compute x + width and the like in ints). Asks GL; a negative size
+// is GL's to refuse and passes.
+bool glbind_rect_fits(GLint x, GLint y, GLint width, GLint height);
 
 // Values a glGet* output buffer must hold for `pname`: at least 16, more for
 // the lists of later GL versions whose length GL answers elsewhere. Asks GL.
@@ -167,9 +176,26 @@ const GlKeptArray* glbind_gl_array(GlClientArray kind);
 const GlKeptArray& glbind_kept_array(GlClientArray kind);
 // Vertices the kept buffer of `kind` holds.
 int glbind_kept_vertices(GlClientArray kind);
+// The kept kind that GL's client array `state` (GL_VERTEX_ARRAY ...) reads,
+// or GLBIND_ARRAY_KINDS for any other value.
+GlClientArray glbind_array_of_state(GLenum state);
+// Vertices every client array enabled in GL holds (INT32_MAX with none
+// enabled). Asks GL: only outside glBegin/glEnd.
+int64_t glbind_readable_vertices();
 // True when every client array that is enabled in GL holds vertex
 // `last_index`: the draw wrappers refuse a call that would read past a buffer.
 bool glbind_arrays_hold(GLint last_index);
+
+// GL answers no queries between glBegin and glEnd, and the binding cannot
+// always tell whether GL is there (a display list may open a primitive, GL
+// may refuse a glBegin). For such stretches the binding remembers the
+// arrays GL had enabled when it could still ask, and adds those enabled
+// through it since; their buffers are the kept ones as they are at the call.
+void glbind_arrays_remember();  // asks GL: only outside glBegin/glEnd
+// An array that may have been enabled since (GLBIND_ARRAY_KINDS: all).
+void glbind_array_may_be_enabled(GlClientArray kind);
+// Vertices every array that may be enabled holds.
+int64_t glbind_remembered_vertices();
 
 // Opening: luaopen_opengl fills the dictionaries and opens the common and
 // main parts into `gl`; luaopen_opengl_ext adds the extension part.

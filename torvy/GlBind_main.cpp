@@ -18,35 +18,32 @@ namespace {
 // ---------------------------------------------------------------------------
 // Shared pieces.
 
-// Client arrays as the core numbers them, with GL's enable names.
-constexpr GLenum kArrayStates[GLBIND_ARRAY_KINDS] = {
-    GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
-    GL_NORMAL_ARRAY, GL_INDEX_ARRAY,         GL_EDGE_FLAG_ARRAY};
-
-// Vertices every enabled client array holds (INT32_MAX with none enabled).
-// GL answers no queries between glBegin and glEnd, so gl.Begin takes this
-// before it starts a primitive and gl.ArrayElement uses that answer inside.
-int64_t ReadableVertices() {
-  int64_t limit = INT32_MAX;
-  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind) {
-    if (!glIsEnabled(kArrayStates[kind])) continue;
-    int64_t held = glbind_kept_vertices(static_cast<GlClientArray>(kind));
-    if (held < limit) limit = held;
-  }
-  return limit;
-}
-
+// Where GL may be between glBegin and glEnd it answers no queries: from a
+// gl.Begin to gl.End (GL may also have refused the Begin, and then is not),
+// and from a list call to the next gl.End (the list may have opened a
+// primitive the binding did not see). gl.ArrayElement then checks against
+// the arrays the core remembered and what changed since.
 bool g_in_begin = false;
-int64_t g_begin_vertices = 0;
-// A display list may leave GL inside a glBegin the binding did not see:
-// from a list call to the next gl.Begin or gl.End, ArrayElement holds to
-// what was readable before the list ran.
 bool g_list_ran = false;
+bool MaybeInBegin() { return g_in_begin || g_list_ran; }
+
+// A list being compiled (begun by gl.NewList) and a gl.Begin inside it not
+// yet ended: GL cannot compile a list call there.
+bool g_list_open = false;
+bool g_list_begin = false;
 
 void BeforeList() {
-  if (g_in_begin) return;
-  g_begin_vertices = ReadableVertices();
+  if (!MaybeInBegin()) glbind_arrays_remember();
   g_list_ran = true;
+}
+
+// gl.CallList and gl.CallLists: refused where GL cannot compile them.
+void CheckListCall(lua_State* L, const char* name) {
+  if (g_list_open && g_list_begin)
+    luaL_error(L,
+               "incorrect argument to function 'gl.%s': no list call between gl.Begin and "
+               "gl.End while a list is compiled",
+               name);
 }
 
 // Sets GL's pack settings to the defaults for one call and restores the
@@ -147,18 +144,20 @@ constexpr FixedRow kFixed[] = {
     {"Begin", "e", false,
      [](lua_State*, const Arg* a) {
        // A Begin that GL refuses or only records in a list starts nothing.
-       if (!g_in_begin) {
+       if (!MaybeInBegin()) {
          GLint list_mode = 0;
          glGetIntegerv(GL_LIST_MODE, &list_mode);
-         g_begin_vertices = ReadableVertices();
+         glbind_arrays_remember();
          g_in_begin = a[0].e <= GL_POLYGON && list_mode != GL_COMPILE;
-         g_list_ran = false;
+         if (list_mode != 0) g_list_open = true;
        }
+       if (g_list_open) g_list_begin = true;
        glBegin(a[0].e);
        return 0;
      }},
     {"CallList", "n", false,
-     [](lua_State*, const Arg* a) {
+     [](lua_State* L, const Arg* a) {
+       CheckListCall(L, "CallList");
        BeforeList();
        glCallList(U(a[0]));
        return 0;
@@ -169,20 +168,37 @@ constexpr FixedRow kFixed[] = {
     {"ColorMaterial", "ee", false,
      [](lua_State*, const Arg* a) { glColorMaterial(a[0].e, a[1].e); return 0; }},
     {"CopyPixels", "nnnne", false,
-     [](lua_State*, const Arg* a) { glCopyPixels(I(a[0]), I(a[1]), I(a[2]), I(a[3]), a[4].e); return 0; }},
+     [](lua_State* L, const Arg* a) {
+       if (!glbind_rect_fits(I(a[0]), I(a[1]), I(a[2]), I(a[3])))
+         return glbind_arg_error(L, "CopyPixels");
+       glCopyPixels(I(a[0]), I(a[1]), I(a[2]), I(a[3]), a[4].e);
+       return 0;
+     }},
     {"DeleteLists", "nn", false,
-     [](lua_State*, const Arg* a) { glDeleteLists(U(a[0]), I(a[1])); return 0; }},
+     [](lua_State* L, const Arg* a) {
+       if (a[1].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "DeleteLists");
+       glDeleteLists(U(a[0]), I(a[1]));
+       return 0;
+     }},
     {"DrawBuffer", "e", false, [](lua_State*, const Arg* a) { glDrawBuffer(a[0].e); return 0; }},
     {"End", "", false,
      [](lua_State*, const Arg*) {
        glEnd();
        g_in_begin = false;
        g_list_ran = false;
+       g_list_begin = false;
        return 0;
      }},
-    {"EndList", "", false, [](lua_State*, const Arg*) { glEndList(); return 0; }},
+    {"EndList", "", false,
+     [](lua_State*, const Arg*) {
+       glEndList();
+       g_list_open = false;
+       g_list_begin = false;
+       return 0;
+     }},
     {"GenLists", "n", false,
      [](lua_State* L, const Arg* a) {
+       if (a[0].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "GenLists");
        lua_pushnumber(L, glGenLists(I(a[0])));
        return 1;
      }},
@@ -200,7 +216,16 @@ constexpr FixedRow kFixed[] = {
      }},
     {"ListBase", "n", false, [](lua_State*, const Arg* a) { glListBase(U(a[0])); return 0; }},
     {"LoadName", "n", false, [](lua_State*, const Arg* a) { glLoadName(U(a[0])); return 0; }},
-    {"NewList", "ne", false, [](lua_State*, const Arg* a) { glNewList(U(a[0]), a[1].e); return 0; }},
+    {"NewList", "ne", false,
+     [](lua_State*, const Arg* a) {
+       glNewList(U(a[0]), a[1].e);
+       // Whether GL began the list, where it can be asked.
+       GLint list = 1;
+       if (!MaybeInBegin()) glGetIntegerv(GL_LIST_INDEX, &list);
+       g_list_open = list != 0;
+       g_list_begin = false;
+       return 0;
+     }},
     {"PassThrough", "n", true, [](lua_State*, const Arg* a) { glPassThrough(F(a[0])); return 0; }},
     {"PixelStore", "ev", false,
      [](lua_State*, const Arg* a) { glPixelStoref(a[0].e, F(a[1])); return 0; }},
@@ -215,6 +240,7 @@ constexpr FixedRow kFixed[] = {
      [](lua_State*, const Arg*) {
        glPopClientAttrib();
        glbind_client_attrib_popped();  // GL may point at earlier buffers again
+       glbind_array_may_be_enabled(GLBIND_ARRAY_KINDS);  // and enable other arrays
        return 0;
      }},
     {"PopName", "", false, [](lua_State*, const Arg*) { glPopName(); return 0; }},
@@ -288,7 +314,7 @@ int Fixed(lua_State* L) {
 // hold it; a negative index would read before the buffers.
 int ArrayElementCall(lua_State* L, const Arg* a) {
   GLint index = I(a[0]);
-  int64_t readable = g_in_begin || g_list_ran ? g_begin_vertices : ReadableVertices();
+  int64_t readable = MaybeInBegin() ? glbind_remembered_vertices() : glbind_readable_vertices();
   if (index < 0 || index >= readable) glbind_arg_error(L, "ArrayElement");
   glArrayElement(index);
   return 0;
@@ -696,6 +722,7 @@ int GetPolygonStipple(lua_State* L) {
 
 int CallLists(lua_State* L) {
   if (!lua_istable(L, 1)) glbind_arg_error(L, "CallLists");
+  CheckListCall(L, "CallLists");
   GLfloat* lists = nullptr;
   int n = get_arrayf(L, 1, &lists);
   if (n < 0) glbind_arg_error(L, "CallLists");
@@ -769,6 +796,37 @@ void* Cover(void* data, int64_t have, size_t size, int64_t need_bytes) {
   return grown;
 }
 
+// The width x height pixels of `components` floats that GL reads from
+// `values` (n long, zeros past it) under the unpack settings, tightly into
+// `out`: drivers mishandle some settings (swapped bytes with many skipped
+// rows), so the binding applies them and GL reads with the defaults.
+void UnpackFloats(const GlPixelStore& store, bool swap_bytes, int64_t width, int64_t height,
+                  int components, const GLfloat* values, int64_t n, GLfloat* out) {
+  const int64_t alignment = store.alignment > 0 ? store.alignment : 1;
+  const int64_t row_pixels = store.row_length > 0 ? store.row_length : width;
+  const int64_t skip_rows = store.skip_rows > 0 ? store.skip_rows : 0;
+  const int64_t skip_pixels = store.skip_pixels > 0 ? store.skip_pixels : 0;
+  const int64_t group = components;  // floats
+  int64_t row_bytes = row_pixels * group * static_cast<int64_t>(sizeof(GLfloat));
+  if (static_cast<int64_t>(sizeof(GLfloat)) < alignment)
+    row_bytes = (row_bytes + alignment - 1) / alignment * alignment;
+  const int64_t row = row_bytes / static_cast<int64_t>(sizeof(GLfloat));  // whole floats
+  for (int64_t r = 0; r < height; ++r) {
+    const int64_t from = (skip_rows + r) * row + skip_pixels * group;
+    for (int64_t k = 0; k < width * group; ++k) {
+      const int64_t i = from + k;
+      GLfloat v = i < n ? values[i] : 0.0f;
+      if (swap_bytes) {
+        uint32_t bits = 0;
+        memcpy(&bits, &v, sizeof(bits));
+        bits = __builtin_bswap32(bits);
+        memcpy(&v, &bits, sizeof(bits));
+      }
+      *out++ = v;
+    }
+  }
+}
+
 int DrawPixels(lua_State* L) {
   const char* name = "DrawPixels";
   if (!lua_isnumber(L, 1) || !lua_isnumber(L, 2) || !lua_isstring(L, 3) || !lua_istable(L, 4))
@@ -787,19 +845,25 @@ int DrawPixels(lua_State* L) {
   if (!glbind_mul(width, height, &pixels) || !glbind_mul(pixels, components, &values))
     glbind_arg_error(L, name);
   if (static_cast<int64_t>(lua_objlen(L, 4)) < values) glbind_arg_error(L, name);
-  // The unpack settings (row length, skips, alignment) decide what GL reads.
-  int64_t need = glbind_pixel_bytes(glbind_pixel_store(false), width, height, components,
-                                    sizeof(GLfloat));
-  if (need < 0) glbind_arg_error(L, name);
+  // The unpack settings (row length, skips, alignment) decide what is read.
+  const GlPixelStore store = glbind_pixel_store(false);
+  if (glbind_pixel_bytes(store, width, height, components, sizeof(GLfloat)) < 0)
+    glbind_arg_error(L, name);
+  GLint swap_bytes = 0;
+  glGetIntegerv(GL_UNPACK_SWAP_BYTES, &swap_bytes);
   GLfloat* data = nullptr;
   int n = get_arrayf(L, 4, &data);
-  if (n >= 0) data = static_cast<GLfloat*>(Cover(data, n, sizeof(GLfloat), need));
-  if (n < 0 || !data) {
+  GLfloat* tight = n < 0 ? nullptr : static_cast<GLfloat*>(glbind_alloc(values, sizeof(GLfloat)));
+  if (!tight) {
     free(data);
     glbind_arg_error(L, name);
   }
-  glDrawPixels(width, height, format, GL_FLOAT, data);
+  UnpackFloats(store, swap_bytes != 0, width, height, components, data, n, tight);
   free(data);
+  const GlPixelStoreSaved saved = glbind_pixel_defaults(false);
+  glDrawPixels(width, height, format, GL_FLOAT, tight);
+  glbind_pixel_restore(saved, false);
+  free(tight);
   return 0;
 }
 
