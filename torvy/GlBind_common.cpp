@@ -10,7 +10,7 @@
 
 #include "Vund/source/Base.h"
 
-std::map<std::string, int> glbind_string_to_enum;
+std::map<std::string, int, std::less<>> glbind_string_to_enum;
 std::map<int, std::string> glbind_enum_to_string;
 
 namespace {
@@ -111,14 +111,14 @@ void glbind_table(const gl_str_value* rows) {
 
 GLenum get_enum(const char* text, int length) {
   if (length < 0) return ENUM_ERROR;
-  auto it = glbind_string_to_enum.find(std::string(text, static_cast<size_t>(length)));
+  auto it = glbind_string_to_enum.find(std::string_view(text, static_cast<size_t>(length)));
   return it == glbind_string_to_enum.end() ? ENUM_ERROR : static_cast<GLenum>(it->second);
 }
 
-GLenum get_gl_enum(lua_State* L, int index) {
-  size_t length = 0;
-  const char* text = lua_tolstring(L, index, &length);
-  if (!text) return ENUM_ERROR;
+namespace {
+
+// The value of an enum argument's whole text (names joined by commas OR-ed).
+GLenum EnumOfText(const char* text, size_t length) {
   GLenum acc = 0;
   size_t start = 0;
   for (;;) {
@@ -137,6 +137,59 @@ GLenum get_gl_enum(lua_State* L, int index) {
   GLenum last = get_enum(text, static_cast<int>(length));
   if (last != ENUM_ERROR) return acc | last;
   return acc != 0 ? acc : ENUM_ERROR;
+}
+
+// Scripts pass names as Lua strings, which are interned: the same name is
+// the same bytes at the same address call after call. Texts already looked
+// up are kept by that address; a hit counts only when the text kept is the
+// one there now (a collected string's memory may hold another one).
+struct EnumCacheEntry {
+  const char* address = nullptr;
+  size_t length = 0;
+  GLenum value = ENUM_ERROR;
+  char text[44];  // longer texts are looked up each time
+};
+constexpr int kEnumCacheBits = 8;
+EnumCacheEntry g_enum_cache[1 << kEnumCacheBits];
+
+}  // namespace
+
+bool glbind_enum_arg(lua_State* L, int index, GLenum* out) {
+  size_t length = 0;
+  const char* text = lua_tolstring(L, index, &length);
+  if (!text) {
+    *out = ENUM_ERROR;
+    return false;
+  }
+  uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(text)) * 0x9E3779B97F4A7C15u;
+  EnumCacheEntry& entry = g_enum_cache[hash >> (64 - kEnumCacheBits)];
+  if (entry.address == text && entry.length == length && memcmp(entry.text, text, length) == 0) {
+    *out = entry.value;
+    return true;
+  }
+  *out = EnumOfText(text, length);
+  // A text that names nothing is a script's mistake and not worth a place.
+  if (*out != ENUM_ERROR && length <= sizeof(entry.text) && g_tables_done) {
+    entry.address = text;
+    entry.length = length;
+    entry.value = *out;
+    memcpy(entry.text, text, length);
+  }
+  return true;
+}
+
+GLenum get_gl_enum(lua_State* L, int index) {
+  GLenum value = ENUM_ERROR;
+  glbind_enum_arg(L, index, &value);
+  return value;
+}
+
+void glbind_read_enums(lua_State* L, const char* name, int first, int n, GLenum* out) {
+  bool texts = true;
+  for (int i = 0; i < n; ++i) texts = glbind_enum_arg(L, first + i, &out[i]) && texts;
+  if (!texts) glbind_arg_error(L, name);
+  for (int i = 0; i < n; ++i)
+    if (out[i] == ENUM_ERROR) glbind_string_error(L, name);
 }
 
 const char* get_str_gl_enum(GLenum value) {
@@ -627,25 +680,16 @@ std::vector<Named> FamilyFunctions() {
   return NamedRows<Row, N, Run, Rows>(std::make_index_sequence<N>());
 }
 
-// Enum arguments first .. first + n - 1: all texts (else the type error),
-// then all looked up (ENUM_ERROR is the string error).
-void ReadEnums(lua_State* L, const char* name, int first, int n, GLenum* out) {
-  for (int i = 0; i < n; ++i)
-    if (!lua_isstring(L, first + i)) glbind_arg_error(L, name);
-  for (int i = 0; i < n; ++i) out[i] = get_gl_enum(L, first + i);
-  for (int i = 0; i < n; ++i)
-    if (out[i] == ENUM_ERROR) glbind_string_error(L, name);
-}
-
 GLenum ReadEnum(lua_State* L, const char* name, int index) {
   GLenum e = 0;
-  ReadEnums(L, name, index, 1, &e);
+  glbind_read_enums(L, name, index, 1, &e);
   return e;
 }
 
 lua_Number ReadNumber(lua_State* L, const char* name, int index) {
-  if (!lua_isnumber(L, index)) glbind_arg_error(L, name);
-  return lua_tonumber(L, index);
+  lua_Number n = 0;
+  if (!glbind_number_at(L, index, &n)) glbind_arg_error(L, name);
+  return n;
 }
 
 // A mask given as a text of '0' and '1' or as a number, told by Lua type.
@@ -710,7 +754,7 @@ struct EnumRow {
 };
 int RunEnum(lua_State* L, const EnumRow& row) {
   GLenum e[3];
-  ReadEnums(L, row.name, 1, row.args, e);
+  glbind_read_enums(L, row.name, 1, row.args, e);
   row.call(e);
   return 0;
 }
@@ -741,9 +785,8 @@ struct NumberRow {
 int RunNumber(lua_State* L, const NumberRow& row) {
   lua_Number n[6];
   for (int i = 0; i < row.args; ++i) {
-    if (!lua_isnumber(L, i + 1))
+    if (!glbind_number_at(L, i + 1, &n[i]))
       return row.string_error ? glbind_string_error(L, row.name) : glbind_arg_error(L, row.name);
-    n[i] = lua_tonumber(L, i + 1);
   }
   row.call(n);
   return 0;
@@ -833,7 +876,7 @@ struct ParamRow {
 };
 int RunParam(lua_State* L, const ParamRow& row) {
   GLenum e[2];
-  ReadEnums(L, row.name, 1, row.enums, e);
+  glbind_read_enums(L, row.name, 1, row.enums, e);
   int value = row.enums + 1;
   GLenum pname = e[row.enums - 1];
   switch (lua_type(L, value)) {
@@ -894,7 +937,7 @@ struct VectorRow {
 };
 int RunVector(lua_State* L, const VectorRow& row) {
   GLenum e[1];
-  ReadEnums(L, row.name, 1, row.enums, e);
+  glbind_read_enums(L, row.name, 1, row.enums, e);
   int first = row.enums + 1;
   GLdouble v[kVectorValues] = {0};
   if (lua_istable(L, first)) {
@@ -1113,7 +1156,7 @@ struct TableQueryRow {
 };
 int RunTableQuery(lua_State* L, const TableQueryRow& row) {
   GLenum e[2];
-  ReadEnums(L, row.name, 1, row.enums, e);
+  glbind_read_enums(L, row.name, 1, row.enums, e);
   GLdouble out[kVectorValues] = {0};
   row.call(e, out);
   PushTable(L, out, row.count(e[row.enums - 1]));

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 extern "C" {
 #include "lauxlib.h"
@@ -25,14 +26,22 @@ struct gl_str_value {
 // The result of a name lookup that finds nothing (0xFFFFFFFE as a GLenum).
 #define ENUM_ERROR ((GLenum)-2)
 
-// Process-wide dictionaries, filled once by glbind_table.
-extern std::map<std::string, int> glbind_string_to_enum;
+// Process-wide dictionaries, filled once by glbind_table (names are found
+// by any string_view, without making a string).
+extern std::map<std::string, int, std::less<>> glbind_string_to_enum;
 extern std::map<int, std::string> glbind_enum_to_string;
 
 void glbind_table(const gl_str_value* rows);
 GLenum get_enum(const char* text, int length);
 // The enum argument at `index`: a name or names joined by commas, OR-ed.
 GLenum get_gl_enum(lua_State* L, int index);
+// The same into *out; false (and ENUM_ERROR) when the argument is no text
+// (neither a string nor a number).
+bool glbind_enum_arg(lua_State* L, int index, GLenum* out);
+// Enum arguments first .. first + n - 1 into `out`: all must be texts (else
+// the type error), then any ENUM_ERROR among them is the string error; both
+// raise with the wrapper's Lua name `name`.
+void glbind_read_enums(lua_State* L, const char* name, int first, int n, GLenum* out);
 // The first name of `value`, or "ENUM_ERROR".
 const char* get_str_gl_enum(GLenum value);
 
@@ -121,6 +130,14 @@ void set_field(lua_State* L, unsigned int index, lua_Number value);
 GLint glbind_to_int(lua_Number n);
 GLuint glbind_to_uint(lua_Number n);  // as unsigned 32-bit, wrapping negatives
 inline GLfloat glbind_to_float(lua_Number n) { return static_cast<GLfloat>(n); }
+
+// The number at `index` into *out, as lua_isnumber and lua_tonumber take it
+// (numeric strings too); false for any other value.
+inline bool glbind_number_at(lua_State* L, int index, lua_Number* out) {
+  *out = lua_tonumber(L, index);
+  // lua_tonumber gives 0 for what is no number: only then is the type asked.
+  return *out != 0 || lua_isnumber(L, index);
+}
 
 // The two error texts; they raise a Lua error and do not return.
 // `name` is the wrapper's Lua name without "gl.", as "Viewport".

@@ -42,14 +42,6 @@ GLuint ReadId(lua_State* L, const char* name, int index) {
   return glbind_to_uint(lua_tonumber(L, index));
 }
 
-void ReadEnums(lua_State* L, const char* name, int first, int n, GLenum* out) {
-  for (int i = 0; i < n; ++i)
-    if (!lua_isstring(L, first + i)) glbind_arg_error(L, name);
-  for (int i = 0; i < n; ++i) out[i] = get_gl_enum(L, first + i);
-  for (int i = 0; i < n; ++i)
-    if (out[i] == ENUM_ERROR) glbind_string_error(L, name);
-}
-
 // -- Shaders and programs by id --
 
 struct IdRow {
@@ -95,7 +87,7 @@ int RunStatus(lua_State* L, const ObjectRow& row) {
   Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
   GLuint id = ReadId(L, row.name, 1);
   GLenum pname = 0;
-  ReadEnums(L, row.name, 2, 1, &pname);
+  glbind_read_enums(L, row.name, 2, 1, &pname);
   GLint value[16] = {0};  // a query GL refuses leaves 0: "FALSE"
   row.getiv(id, pname, value);
   lua_pushstring(L, get_str_gl_enum(static_cast<GLenum>(value[0])));
@@ -222,7 +214,7 @@ int RunFramebuffer(lua_State* L, const FramebufferRow& row) {
   for (int i = 0; i < row.numbers; ++i)
     if (!lua_isnumber(L, row.enums + 1 + i)) return glbind_arg_error(L, row.name);
   GLenum e[3];
-  ReadEnums(L, row.name, 1, row.enums, e);
+  glbind_read_enums(L, row.name, 1, row.enums, e);
   lua_Number n[2];
   for (int i = 0; i < row.numbers; ++i) n[i] = lua_tonumber(L, row.enums + 1 + i);
   row.call(e, n);
@@ -252,7 +244,7 @@ const FramebufferRow kFramebufferCalls[] = {
 int CheckFramebufferStatus(lua_State* L) {
   Require(L, GLBIND_FEATURE_FRAMEBUFFERS, "CheckFramebufferStatus", "glCheckFramebufferStatus");
   GLenum target = 0;
-  ReadEnums(L, "CheckFramebufferStatus", 1, 1, &target);
+  glbind_read_enums(L, "CheckFramebufferStatus", 1, 1, &target);
   // 0 (GL's error answer) is "FALSE"; statuses without a name "ENUM_ERROR".
   lua_pushstring(L, get_str_gl_enum(glCheckFramebufferStatus(target)));
   return 1;

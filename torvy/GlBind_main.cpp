@@ -74,9 +74,8 @@ class DefaultPack {
 
 // An enum argument that must be text and name something.
 GLenum NameArg(lua_State* L, int index, const char* name) {
-  if (!lua_isstring(L, index)) glbind_arg_error(L, name);
-  GLenum value = get_gl_enum(L, index);
-  if (value == ENUM_ERROR) glbind_string_error(L, name);
+  GLenum value = 0;
+  glbind_read_enums(L, name, index, 1, &value);
   return value;
 }
 
@@ -260,24 +259,23 @@ constexpr FixedRow kFixed[] = {
 int RunFixed(lua_State* L, const FixedRow& row) {
   Arg a[8] = {};
   const int count = static_cast<int>(strlen(row.sig));
+  bool texts = true;
   for (int i = 0; i < count; ++i)
-    if (row.sig[i] == 'e' && !lua_isstring(L, i + 1)) glbind_arg_error(L, row.name);
-  for (int i = 0; i < count; ++i) {
-    if (row.sig[i] != 'e') continue;
-    a[i].e = get_gl_enum(L, i + 1);
-    if (a[i].e == ENUM_ERROR) glbind_string_error(L, row.name);
-  }
+    if (row.sig[i] == 'e') texts = glbind_enum_arg(L, i + 1, &a[i].e) && texts;
+  if (!texts) glbind_arg_error(L, row.name);
+  for (int i = 0; i < count; ++i)
+    if (row.sig[i] == 'e' && a[i].e == ENUM_ERROR) glbind_string_error(L, row.name);
   for (int i = 0; i < count; ++i) {
     const int index = i + 1;
+    if (row.sig[i] == 'n') {
+      if (!glbind_number_at(L, index, &a[i].n)) {
+        if (row.number_string_error) glbind_string_error(L, row.name);
+        glbind_arg_error(L, row.name);
+      }
+      continue;
+    }
     const int type = lua_type(L, index);
     switch (row.sig[i]) {
-      case 'n':
-        if (!lua_isnumber(L, index)) {
-          if (row.number_string_error) glbind_string_error(L, row.name);
-          glbind_arg_error(L, row.name);
-        }
-        a[i].n = lua_tonumber(L, index);
-        break;
       case 'b':
         if (type != LUA_TBOOLEAN) glbind_arg_error(L, row.name);
         a[i].n = lua_toboolean(L, index);
@@ -394,9 +392,24 @@ int RunVertexLike(lua_State* L, const VertexRow& row) {
   return 0;
 }
 
+// The common form, a few loose numbers, read and tested in one pass with the
+// row's rules known at compile time; any other form (or a value that is no
+// number) takes the full rules of RunVertexLike.
 template <int R>
 int VertexLike(lua_State* L) {
-  return RunVertexLike(L, kVertexLike[R]);
+  constexpr const VertexRow& row = kVertexLike[R];
+  const int given = lua_gettop(L);
+  if (given >= 1 && given <= row.max && given >= row.loose_min) {
+    GLdouble v[4] = {0, 0, 0, 0};
+    int k = 0;
+    while (k < given && glbind_number_at(L, k + 1, &v[k])) ++k;
+    if (k == given) {
+      const int count = row.pad_to_max && given != 1 ? row.max : given;
+      if (row.calls[count]) row.calls[count](v);
+      return 0;
+    }
+  }
+  return RunVertexLike(L, row);
 }
 
 // gl.Rect: two corner tables of at least 2 numbers, or four numbers.

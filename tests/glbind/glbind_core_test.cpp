@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "torvy/GlBind_common.h"
 
@@ -90,13 +92,59 @@ TEST_F(GlCore, NameLookups) {
       {std::string("BLEND\0X", 7), ENUM_ERROR},
       {"CURRENT_BIT,POINT_BIT,LINE_BIT", 0x7},
   };
-  for (const Case& c : kCases) EXPECT_EQ(Enum(c.text), c.expected) << c.text;
+  // Twice: the second lookup of each text finds what the first one kept.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : kCases) EXPECT_EQ(Enum(c.text), c.expected) << c.text << round;
   lua_pushnumber(L, 3042);
   EXPECT_EQ(get_gl_enum(L, -1), ENUM_ERROR);
   lua_pushnil(L);
   EXPECT_EQ(get_gl_enum(L, -1), ENUM_ERROR);
   lua_newtable(L);
   EXPECT_EQ(get_gl_enum(L, -1), ENUM_ERROR);
+}
+
+// Lookups are kept by the address of the Lua string's bytes: a later string
+// at the same address (memory of a collected one) is read for what it says.
+// The allocator hands a freed block of a size out again first.
+void* Recycling(void* ud, void* ptr, size_t osize, size_t nsize) {
+  auto* freed = static_cast<std::map<size_t, std::vector<void*>>*>(ud);
+  if (nsize == 0) {
+    if (ptr) (*freed)[osize].push_back(ptr);
+    return nullptr;
+  }
+  if (!ptr) {
+    std::vector<void*>& same = (*freed)[nsize];
+    if (!same.empty()) {
+      void* block = same.back();
+      same.pop_back();
+      return block;
+    }
+    return malloc(nsize);
+  }
+  return realloc(ptr, nsize);
+}
+
+TEST(GlEnumLookups, AReusedAddressHoldsTheNewText) {
+  std::map<size_t, std::vector<void*>> freed;
+  lua_State* L = lua_newstate(Recycling, &freed);
+  luaopen_opengl(L);
+  lua_settop(L, 0);
+  const char* first = nullptr;
+  std::string texts[] = {"BLEND", "NEVER", "BLENX", "LINES"};
+  std::vector<GLenum> values;
+  for (const std::string& text : texts) {
+    lua_pushlstring(L, text.data(), text.size());
+    const char* at = lua_tostring(L, -1);
+    if (!first) first = at;
+    EXPECT_EQ(at, first) << text;  // the same block each time
+    values.push_back(get_gl_enum(L, -1));
+    lua_settop(L, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+  }
+  EXPECT_EQ(values, (std::vector<GLenum>{GL_BLEND, GL_NEVER, ENUM_ERROR, GL_LINES}));
+  lua_close(L);
+  for (auto& size : freed)
+    for (void* block : size.second) free(block);
 }
 
 TEST_F(GlCore, ValueToName) {

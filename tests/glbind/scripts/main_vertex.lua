@@ -39,7 +39,7 @@ local vertex_cases = {
 for i, c in ipairs(vertex_cases) do
   near(points(function() gl.Vertex(unpack(c[1])) end), c[2], "Vertex case " .. i)
 end
-for _, args in ipairs({{}, {1}, {1, "x"}, {1, 2, 3, 4, "x"}, {"x", 1}}) do
+for _, args in ipairs({{}, {1}, {1, "x"}, {1, 2, 3, 4, "x"}, {"x", 1}, {0, "0x"}, {0, 0, false}}) do
   raises(arg_error("Vertex"), gl.Vertex, unpack(args))
 end
 no_gl_error("Vertex")
@@ -61,6 +61,9 @@ local current_cases = {
   {"TexCoord", {{9, 9, 9, 9, 9}}, "CURRENT_TEXTURE_COORDS", {1, 2, 3, 1}},
   {"TexCoord", {{}}, "CURRENT_TEXTURE_COORDS", {1, 2, 3, 1}},
   {"TexCoord", {1, 2, 3, 4, 5}, "CURRENT_TEXTURE_COORDS", {1, 2, 3, 4}},
+  -- Numeric texts count as numbers, zeros too.
+  {"TexCoord", {0, "0.5", "0"}, "CURRENT_TEXTURE_COORDS", {0, 0.5, 0, 1}},
+  {"Color", {"0", 0, "1"}, "CURRENT_COLOR", {0, 0, 1, 1}},
   {"RasterPos", {0, 0}, "CURRENT_RASTER_POSITION", {32, 32, 0.5, 1}},
   {"RasterPos", {{0.5, 0.5, 1}}, "CURRENT_RASTER_POSITION", {48, 48, 1, 1}},
   {"RasterPos", {{1, 1, 0, 2, 7}}, "CURRENT_RASTER_POSITION", {48, 48, 0.5, 2}},
@@ -76,8 +79,8 @@ for i, c in ipairs(current_cases) do
 end
 local errors = {
   Color = {{1, "x", 0}, {"x", 1, 1, 1}},
-  TexCoord = {{}, {"x"}, {1, 2, 3, "x"}},
-  RasterPos = {{1, "x"}, {1, 2, 3, true}},
+  TexCoord = {{}, {"x"}, {1, 2, 3, "x"}, {0, "x"}, {0, {}}},
+  RasterPos = {{1, "x"}, {1, 2, 3, true}, {0, 0, false}},
   Index = {{}, {{}}, {"x"}, {true}},
   EvalCoord = {{"x"}, {1, "x"}},
   EvalPoint = {{"x"}, {{1}}, {1, "x"}},
