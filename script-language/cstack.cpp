@@ -622,6 +622,26 @@ extern "C" __attribute__((visibility("hidden"), no_sanitize_address)) Exit lcs_r
   return {&t_final_plan, th.scratch};
 }
 
+// Lua's API makes its protected calls and loads through these
+// (lapi_hooked.c). After an error, Lua puts the count of nested C calls back
+// to the value it had at the call; a coroutine's count moves with its
+// resumer's at every resume, so the value is taken relative to the run's
+// base instead. The main thread's base never moves, nor does a plain
+// coroutine's while it runs, so for them nothing changes.
+extern "C" int lcs_pcall(lua_State* L, Pfunc func, void* u, ptrdiff_t old_top, ptrdiff_t ef) {
+  int held = L->nCcalls - L->baseCcalls;
+  int status = luaD_pcall(L, func, u, old_top, ef);
+  if (status != 0) L->nCcalls = static_cast<unsigned short>(L->baseCcalls + held);
+  return status;
+}
+
+extern "C" int lcs_protectedparser(lua_State* L, ZIO* z, const char* name) {
+  int held = L->nCcalls - L->baseCcalls;
+  int status = luaD_protectedparser(L, z, name);
+  if (status != 0) L->nCcalls = static_cast<unsigned short>(L->baseCcalls + held);
+  return status;
+}
+
 namespace {
 
 Config* GetConfig(lua_State* L) {
@@ -644,8 +664,12 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   }
   lua_State* co = ThreadOf(c);
   if (!lua_checkstack(co, narg)) luaL_error(L, "too many arguments to resume");
-  // Nesting is limited as stock Lua limits it: the resumer's C calls.
-  if (L->nCcalls >= LUAI_MAXCCALLS) {
+  // The C-call budget comes from the resumer at every resume, as in stock
+  // Lua, so nested resumes are counted along the whole chain whichever
+  // stacks its coroutines run on. The C calls the coroutine holds across
+  // its yield (a pcall it yielded in) count on top of the resumer's.
+  int held = co->nCcalls - co->baseCcalls;
+  if (L->nCcalls + held >= LUAI_MAXCCALLS) {
     lua_pushliteral(L, "C stack overflow");
     return -1;
   }
@@ -664,10 +688,6 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
       return -1;
     }
     c->owner = th.id;
-    // The count of nested C calls starts from the first resumer's and stays
-    // the coroutine's own afterwards: C frames that live across yields
-    // (pcall) restore absolute counts.
-    co->nCcalls = co->baseCcalls = static_cast<unsigned short>(L->nCcalls + 1);
   } else if (c->owner != th.id) {
     lua_pushliteral(L, "cannot resume a coroutine started on another thread");
     return -1;
@@ -685,6 +705,8 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
     }
   }
   lua_xmove(L, co, narg);
+  co->baseCcalls = static_cast<unsigned short>(L->nCcalls + 1);
+  co->nCcalls = static_cast<unsigned short>(co->baseCcalls + held);
   if (!c->sp) g_live.fetch_add(1);  // its frame is made on the switch
   c->nvalues = narg;
   c->state = State::kActive;
@@ -776,6 +798,15 @@ inline __attribute__((always_inline)) int AnyResume(lua_State* L, lua_State* co,
   return c ? Resume(L, c, narg) : StockResume(L, co, narg);
 }
 
+// A stack size argument as an integer: numbers no integer holds (beyond
+// +-2^63, NaN) are as much too large as any above the largest size.
+lua_Integer StackSizeArg(lua_State* L, int arg) {
+  lua_Number n = luaL_optnumber(L, arg, 0);
+  constexpr lua_Number kLimit = 9223372036854775808.0;  // 2^63
+  if (!(n >= -kLimit && n < kLimit)) luaL_argerror(L, arg, "C stack size too large");
+  return static_cast<lua_Integer>(n);
+}
+
 // Raises stack sizes below the minimum to it; rounds others up to a power
 // of two times it, so a thread keeps few stacks. Returns the power.
 uint8_t StackShiftFor(lua_State* L, int arg, lua_Integer size) {
@@ -787,7 +818,7 @@ uint8_t StackShiftFor(lua_State* L, int arg, lua_Integer size) {
 
 int CoCreate(lua_State* L) {
   luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
-  lua_Integer size = luaL_optinteger(L, 2, 0);
+  lua_Integer size = StackSizeArg(L, 2);
   Config* cfg = GetConfig(L);
   lua_State* co = lua_newthread(L);
   if (size < 0) {  // a plain coroutine, with stock Lua's yield limits
@@ -882,7 +913,7 @@ int CoStatus(lua_State* L) {
 int CoCstacksize(lua_State* L) {
   Config* cfg = GetConfig(L);
   lua_pushinteger(L, static_cast<lua_Integer>(MinStackSize() << cfg->default_shift));
-  if (!lua_isnoneornil(L, 1)) cfg->default_shift = StackShiftFor(L, 1, luaL_checkinteger(L, 1));
+  if (!lua_isnoneornil(L, 1)) cfg->default_shift = StackShiftFor(L, 1, StackSizeArg(L, 1));
   return 1;
 }
 

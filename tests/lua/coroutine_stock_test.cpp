@@ -139,6 +139,20 @@ TEST(CoroutineExtras, ArgumentRules) {
        "false\tbad argument #1 to '?' (Lua function expected)\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(s.Run(c.chunk), c.expected) << c.chunk;
+  // Sizes no integer holds are too large too, and leave the default alone.
+  const char* const unrepresentable[] = {"2^63", "2^64", "1e300", "-1e300", "0/0", "1/0", "-1/0"};
+  for (const char* size : unrepresentable) {
+    std::string create = std::string("print(pcall(coroutine.create, function() end, ") + size + "))";
+    EXPECT_EQ(s.Run(create), "false\tbad argument #2 to '?' (C stack size too large)\n") << create;
+    std::string set = std::string("print(pcall(coroutine.cstacksize, ") + size +
+                      ")) print(coroutine.cstacksize())";
+    EXPECT_EQ(s.Run(set), "false\tbad argument #1 to '?' (C stack size too large)\n" + m + "\n")
+        << set;
+  }
+  // The most negative integer is still a negative size: a plain coroutine.
+  EXPECT_EQ(s.Run("local co = coroutine.create(function() return pcall(coroutine.yield) end, -2^63)\n"
+                  "print(coroutine.resume(co))"),
+            "true\tfalse\tattempt to yield across metamethod/C-call boundary\n");
 }
 
 TEST(CoroutineExtras, SizesGiveLayerOrPlainCoroutines) {
@@ -345,6 +359,34 @@ const Script kScripts[] = {
      "print(coroutine.wrap(function() return string.find(s, p) end)())\n"
      "print(coroutine.wrap(function() return coroutine.wrap(function() return string.find(s, p) end)() end)())",
      "", "1\t100000\n1\t100000\n1\t100000\n"},
+
+    // Coroutines the stock interpreter cannot have: suspended inside C calls.
+    // A chain of them resuming each other stops at the C-call limit, and the
+    // frames they hold count against it.
+    {"resume_chain_of_coroutines_suspended_in_pcall",
+     "local cos, depth = {}, 0\n"
+     "for i = 1, 1000 do cos[i] = coroutine.create(function()\n"
+     "    pcall(coroutine.yield) pcall(function() depth = depth + 1\n"
+     "      if cos[i + 1] then local ok, e = coroutine.resume(cos[i + 1]) if not ok then error(e, 0) end end\n"
+     "      pcall(coroutine.yield) end) end)\n"
+     "  coroutine.resume(cos[i]) end\n"
+     "print(coroutine.resume(cos[1])) print(depth)\n"
+     "local held = coroutine.create(function() local function f(n) if n > 0 then pcall(f, n - 1)\n"
+     "  else coroutine.yield() end end f(190) end) coroutine.resume(held)\n"
+     "local function at(d) if d == 0 then return coroutine.resume(held) end return select(2, pcall(at, d - 1)) end\n"
+     "print(at(20)) print(coroutine.resume(held))",
+     "", "true\n98\nfalse\tC stack overflow\ntrue\n"},
+    // An error caught by a pcall made in an earlier run leaves the budget of
+    // the coroutine's current run.
+    {"budget_after_an_error_caught_across_resumes",
+     "local function room() local n = 0 local function f() n = n + 1 pcall(f) end pcall(f) return n end\n"
+     "local function at(d, f, ...) if d == 0 then return f(...) end return select(2, pcall(at, d - 1, f, ...)) end\n"
+     "local co = coroutine.create(function()\n"
+     "  local function nest(n) if n == 0 then coroutine.yield(room()) error('x') end return pcall(nest, n - 1) end\n"
+     "  nest(10) while true do coroutine.yield(room()) end end)\n"
+     "print(at(100, coroutine.resume, co)) print(coroutine.resume(co)) print(at(50, coroutine.resume, co))\n"
+     "print(room())",
+     "", "true\t86\ntrue\t196\ntrue\t146\n197\n"},
 };
 
 class InterpreterScripts : public ::testing::TestWithParam<Script> {};
@@ -357,6 +399,48 @@ TEST_P(InterpreterScripts, Run) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lua, InterpreterScripts, ::testing::ValuesIn(kScripts), CaseName);
+
+// How deep resumes and C calls nest, run by our interpreter and by stock
+// Lua's: both must print the same.
+const Case kLimits[] = {
+    // Coroutines first resumed from the main chunk, then resuming each other
+    // in a chain: layer coroutines, then layer and plain ones in turn.
+    {"resume_chain_of_coroutines_started_elsewhere",
+     "local function chain(size)\n"
+     "  local cos, depth = {}, 0\n"
+     "  for i = 1, 1000 do cos[i] = coroutine.create(function() coroutine.yield() depth = depth + 1\n"
+     "      if cos[i + 1] then local ok, e = coroutine.resume(cos[i + 1]) if not ok then error(e, 0) end end\n"
+     "    end, size(i))\n"
+     "    coroutine.resume(cos[i]) end\n"
+     "  print(coroutine.resume(cos[1])) print(depth) end\n"
+     "chain(function() return 0 end) chain(function(i) return i % 2 == 0 and -1 or 0 end)\n"
+     "local gens, n = {}, 0\n"
+     "for i = 1, 1000 do gens[i] = coroutine.wrap(function() coroutine.yield() n = n + 1\n"
+     "  if gens[i + 1] then gens[i + 1]() end end) gens[i]() end\n"
+     "print(pcall(gens[1])) print(n)"},
+    // The budget of C calls comes from each resumer: first resumed deep in
+    // pcalls, then from the main chunk, then from 20 levels down.
+    {"c_call_budget_from_every_resumer",
+     "local function room() local n = 0 local function f() n = n + 1 pcall(f) end pcall(f) return n end\n"
+     "local function at(d, f, ...) if d == 0 then return f(...) end return select(2, pcall(at, d - 1, f, ...)) end\n"
+     "for _, first in ipairs({0, 150, 196, 197, 198}) do\n"
+     "  local co = coroutine.create(function() while true do coroutine.yield(room()) end end)\n"
+     "  print(first, at(first, coroutine.resume, co)) print(first, coroutine.resume(co))\n"
+     "  print(first, at(20, coroutine.resume, co)) end"},
+};
+
+class LimitsAsInStock : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LimitsAsInStock, Run) {
+  LuaRun ours = RunLua(GetParam().chunk);
+  LuaRun stock = RunLua(GetParam().chunk, {}, "", kStockLua);
+  EXPECT_EQ(stock.exit_code, 0) << stock.output;
+  EXPECT_EQ(ours.signal, 0);
+  EXPECT_EQ(ours.exit_code, 0);
+  EXPECT_EQ(ours.output, stock.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lua, LimitsAsInStock, ::testing::ValuesIn(kLimits), CaseName);
 
 // Runaway C recursion in a coroutine hits the guard page: the process stops
 // at once instead of writing past the stack.
