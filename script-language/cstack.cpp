@@ -15,6 +15,15 @@
 // copies nothing, a new coroutine displacing a suspended one costs one copy
 // of ~1 KB, and the process holds 100,000s of suspended coroutines.
 //
+// Coroutines that take turns copied on every switch, though: 100 resumed
+// round-robin cost ~1.5x stock, a generator first resumed beside the
+// coroutine that consumes it ~2x (four copies a round trip). So the first
+// kOwnStacks coroutines alive on a thread get a guarded stack each, mapped
+// once and passed on to a new coroutine when theirs ends or is collected:
+// no mapping per coroutine, no copies between them, and only those few
+// stacks' touched pages outside the collector's count. Coroutines beyond
+// them share the level stacks as above.
+//
 // Where the record lives. Every lua_State carries the layer's record (48
 // bytes; 80 under the sanitizer) just below it, in the room Lua's
 // LUAI_EXTRASPACE gives; Lua's thread hooks zero it when a thread is made
@@ -188,6 +197,8 @@ struct Stack {
   size_t size;
   int level;
   uint32_t owner;  // the owning thread's id; 0 while pooled
+  bool own;        // one coroutine's for its whole life (Thread::TakeOwn)
+  Stack* next_free;  // the owning thread's free own stacks
   // Whose frames are on it: running, suspended or normal; null when free.
   // Atomic because a record may be collected on another thread.
   std::atomic<Coroutine*> occupant;
@@ -291,6 +302,12 @@ char* MapGuarded(size_t size) {
 // Size classes of stacks: MinStackSize() (at least 8 MB) times 2^k, up to
 // about kMaxStackSize, at each nesting level.
 constexpr int kMaxStacks = kLevels * 8;
+// Stacks of the default size that each belong to one coroutine while it has
+// frames, and pass to the next new coroutine when it ends or is collected.
+// Coroutines that take turns then switch without copying anything. Beyond
+// them, coroutines share the level stacks. Only the pages a coroutine
+// touched are memory; 128 stacks are 1 GB of address space.
+constexpr int kOwnStacks = 128;
 
 // The layer's state of one OS thread. Trivially destructible, so every use
 // is one access relative to the thread pointer, without the guard and init
@@ -305,9 +322,14 @@ struct Thread {
   char* scratch;       // top of the small stack copies run on
   int nstacks;
   Stack* stacks[kMaxStacks];
+  int nown;
+  Stack* free_own;
+  Stack* own[kOwnStacks];
 
   bool Init();
   Stack* Get(size_t size, int level);
+  Stack* TakeOwn();
+  Stack* Acquire(size_t size);
 };
 
 thread_local Thread t_thread;
@@ -321,13 +343,16 @@ struct ThreadExit {
     // Coroutines bound here can no longer run: their owner id never recurs.
     std::lock_guard<std::mutex> lock(g_pool_mutex);
     if (!g_pool) g_pool = new std::vector<Stack*>;
-    for (int i = 0; i < th.nstacks; ++i) {
-      Stack* s = th.stacks[i];
+    auto pool = [](Stack* s) {
       s->occupant.store(nullptr);
       s->owner = 0;
+      s->own = false;
       g_pool->push_back(s);
-    }
-    th.nstacks = 0;
+    };
+    for (int i = 0; i < th.nstacks; ++i) pool(th.stacks[i]);
+    for (int i = 0; i < th.nown; ++i) pool(th.own[i]);
+    th.nstacks = th.nown = 0;
+    th.free_own = nullptr;
     if (th.scratch) munmap(th.scratch - kScratchSize - PageSize(), kScratchSize + PageSize());
     th.scratch = nullptr;
   }
@@ -349,6 +374,29 @@ Stack* Thread::Get(size_t size, int level) {
   for (int i = 0; i < nstacks; ++i)
     if (stacks[i]->size == size && stacks[i]->level == level) return stacks[i];
   if (nstacks == kMaxStacks) return nullptr;
+  Stack* s = Acquire(size);
+  if (!s) return nullptr;
+  s->level = level;
+  stacks[nstacks++] = s;
+  return s;
+}
+
+// A free own stack, or null when all kOwnStacks are taken.
+Stack* Thread::TakeOwn() {
+  if (Stack* s = free_own) {
+    free_own = s->next_free;
+    return s;
+  }
+  if (nown == kOwnStacks) return nullptr;
+  Stack* s = Acquire(MinStackSize());
+  if (!s) return nullptr;
+  s->own = true;
+  own[nown++] = s;
+  return s;
+}
+
+// A stack of `size` from the pool of ended threads' stacks, or a new one.
+Stack* Thread::Acquire(size_t size) {
   Stack* s = nullptr;
   {
     std::lock_guard<std::mutex> lock(g_pool_mutex);
@@ -365,16 +413,14 @@ Stack* Thread::Get(size_t size, int level) {
   if (!s) {
     char* base = MapGuarded(size);
     if (!base) return nullptr;
-    s = new Stack{base, base + size, size, level, 0, {nullptr}};
+    s = new Stack{base, base + size, size, 0, 0, false, nullptr, {nullptr}};
   }
 #if defined(LCS_ASAN)
   // A pooled stack still carries its last thread's frame markings.
   __asan_unpoison_memory_region(s->base, s->size);
 #endif
-  s->level = level;
   s->owner = id;
   s->occupant.store(nullptr);
-  stacks[nstacks++] = s;
   return s;
 }
 
@@ -499,10 +545,16 @@ void Discard(Coroutine* c) {
       // Only the owning thread switches on its stacks; a coroutine collected
       // on another thread must not undo a switch made there meanwhile.
       bool freed;
-      if (c->owner == t_thread.id) {
+      Thread& th = t_thread;
+      if (c->owner == th.id) {
         freed = s->occupant.load(std::memory_order_relaxed) == c;
         if (freed) s->occupant.store(nullptr, std::memory_order_relaxed);
+        if (freed && s->own) {
+          s->next_free = th.free_own;
+          th.free_own = s;
+        }
       } else {
+        // An own stack freed here stays out of its thread's free list.
         Coroutine* expected = c;
         freed = s->occupant.compare_exchange_strong(expected, nullptr);
       }
@@ -682,7 +734,9 @@ inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int
   if (!c->stack) {
     int level = cur ? cur->stack->level + 1 : 0;
     if (level >= kLevels) level = kLevels - 1;
-    c->stack = th.Get(MinStackSize() << c->size_shift, level);
+    Stack* own = c->size_shift == 0 ? th.TakeOwn() : nullptr;
+    if (own) own->level = level;  // where coroutines it resumes share
+    c->stack = own ? own : th.Get(MinStackSize() << c->size_shift, level);
     if (!c->stack) {
       lua_pushliteral(L, "cannot allocate a coroutine stack");
       return -1;
@@ -953,6 +1007,8 @@ extern "C" int lcs_openbase(lua_State* L) {
 extern "C" size_t lcs_stacksize(void) { return MinStackSize(); }
 
 extern "C" size_t lcs_livestacks(void) { return g_live.load(); }
+
+extern "C" size_t lcs_ownstacks(void) { return kOwnStacks; }
 
 extern "C" void lcs_threadnew(lua_State* L) { memset(RecordAt(L), 0, LCS_RECORD_SIZE); }
 

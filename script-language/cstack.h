@@ -3,9 +3,9 @@
 // A coroutine's body runs on a C stack that is not its resumer's, so
 // yielding can leave C frames (pcall, metamethods, for-in iterators,
 // table.sort comparators, bound C++ functions) where they are, which stock
-// Lua 5.1 refuses. Coroutines share a few guarded C stacks per OS thread and
-// copy out only the part they use when another one needs the stack (see
-// cstack.cpp for why). A Lua error or a C++ exception always ends on the
+// Lua 5.1 refuses. The first coroutines alive on an OS thread each get a
+// guarded C stack of their own; more share a few and copy out only the part
+// they use when another one needs the stack (see cstack.cpp for why). A Lua error or a C++ exception always ends on the
 // stack it was raised on.
 //
 // Script-side extras: coroutine.create(f [, cstacksize]) (0 the default, a
@@ -37,6 +37,11 @@ size_t lcs_stacksize(void);
 // Coroutines that hold C frames (started, neither finished nor collected),
 // for tests and leak checks.
 size_t lcs_livestacks(void);
+
+// How many coroutines of an OS thread get a C stack of their own at once;
+// more share a few stacks and copy their frames out when displaced. For
+// tests that must reach the shared stacks.
+size_t lcs_ownstacks(void);
 
 // Room for the layer's record in front of every lua_State, and the hooks
 // Lua calls when it makes a state or thread and when it frees a thread

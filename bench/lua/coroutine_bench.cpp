@@ -2,13 +2,17 @@
 // on the same core: round trips, life cycles, memory per suspended
 // coroutine, how many can be alive at once and how deep resumes nest.
 // Targets: resume/yield <= 1.3x stock, create-run-finish <= 1.3x,
-// create-and-drop <= 2x, <= 4 KB per suspended coroutine, >= 100,000 alive.
+// coroutines taking turns and a generator <= 1.25x, create-and-drop <= 2x,
+// <= 4 KB per suspended coroutine, >= 100,000 alive.
 // Both sides run on our core, so every lua_State of the stock side carries
 // the layer's record too; interpreter_bench compares with a stock build.
+//
+//   coroutine_bench [rounds] [part of a timing's name]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,11 +94,13 @@ const Bench kBenches[] = {
      "local n = ... local cos = {} for i = 1, 100 do\n"
      "  cos[i] = coroutine.create(function() while true do coroutine.yield() end end) end\n"
      "local resume = coroutine.resume for i = 1, n / 100 do for j = 1, 100 do resume(cos[j]) end end",
-     1000000, 0},
+     1000000, 1.25},
+    // Started by the main chunk, so it was first resumed beside the
+    // coroutine that consumes it.
     {"generator inside a coroutine",
      "local n = ... local gen = coroutine.wrap(function() while true do coroutine.yield(1) end end)\n"
-     "local co = coroutine.wrap(function() for i = 1, n do gen() end end) co()",
-     1000000, 0},
+     "gen() local co = coroutine.wrap(function() for i = 2, n do gen() end end) co()",
+     1000000, 1.25},
 };
 
 // Lua-counted bytes per suspended coroutine (what the collector sees).
@@ -125,9 +131,12 @@ int main(int argc, char** argv) {
   // rounds' ratios.
   int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
   if (rounds < 1) rounds = 1;
+  // A second argument runs only the timings whose name contains it.
+  const char* only = argc > 2 ? argv[2] : nullptr;
   std::printf("%-30s %10s %10s %7s %7s %7s\n", "", "stock ns", "layer ns", "ratio", "median",
               "target");
   for (const Bench& b : kBenches) {
+    if (only && !std::strstr(b.name, only)) continue;
     double s = -1, l = -1;
     std::vector<double> ratios;
     for (int r = 0; r < rounds; ++r) {
@@ -145,6 +154,7 @@ int main(int argc, char** argv) {
     else
       std::printf("%-30s %10.1f %10.1f %7.2f %7.2f\n", b.name, s, l, l / s, median);
   }
+  if (only) return 0;
   double stock_bytes = 0, layer_bytes = 0;
   NsPer(false, kMemory, 100000, 1, &stock_bytes);
   NsPer(true, kMemory, 100000, 1, &layer_bytes);

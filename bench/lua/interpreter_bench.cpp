@@ -3,7 +3,8 @@
 // flags, on the same scripts. Each round runs both, one after the other, and
 // the ratio is taken pair by pair, so a machine whose load drifts still
 // compares like with like. Targets: <= 1.03x stock on the call-heavy scripts,
-// <= 1.3x on resume_yield, wrap_calls and create_run_finish, and <= 2x on
+// <= 1.25x on round_robin and generator_in_coroutine, <= 1.3x on
+// resume_yield, wrap_calls and create_run_finish, and <= 2x on
 // create_resume_drop.
 //
 //   interpreter_bench [rounds] [script ...]   (script names without ".lua")
@@ -23,7 +24,7 @@ namespace {
 const char* const kScripts[] = {"empty_calls",       "recursive_calls",    "method_calls",
                                 "c_calls",           "closures",           "loops",
                                 "resume_yield",      "wrap_calls",         "create_run_finish",
-                                "create_resume_drop"};
+                                "create_resume_drop", "round_robin",       "generator_in_coroutine"};
 
 // CPU seconds (user + system) of one run, or -1 when it did not exit with 0.
 double RunOnce(const char* interpreter, const std::string& script) {
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   if (names.empty()) names.assign(std::begin(kScripts), std::end(kScripts));
 
   std::printf("ours:  %s\nstock: %s\nload before: %s\n", OUR_LUA, STOCK_LUA, LoadAverage().c_str());
-  std::printf("%-16s %10s %10s %8s %8s %8s\n", "script", "stock s", "ours s", "ratio", "min", "max");
+  std::printf("%-22s %10s %10s %8s %8s %8s\n", "script", "stock s", "ours s", "ratio", "min", "max");
   bool failed = false;
   for (const std::string& name : names) {
     std::string script = std::string(SCRIPT_DIR) + "/" + name + ".lua";
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
         b = RunOnce(OUR_LUA, script);
       }
       if (a <= 0 || b < 0) {
-        std::printf("%-16s failed to run\n", name.c_str());
+        std::printf("%-22s failed to run\n", name.c_str());
         failed = true;
         break;
       }
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
       ratio.push_back(b / a);
     }
     if (ratio.size() != static_cast<size_t>(rounds)) continue;
-    std::printf("%-16s %10.3f %10.3f %7.3fx %7.3fx %7.3fx\n", name.c_str(), Median(stock),
+    std::printf("%-22s %10.3f %10.3f %7.3fx %7.3fx %7.3fx\n", name.c_str(), Median(stock),
                 Median(ours), Median(ratio), *std::min_element(ratio.begin(), ratio.end()),
                 *std::max_element(ratio.begin(), ratio.end()));
   }

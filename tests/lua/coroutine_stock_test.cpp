@@ -267,31 +267,35 @@ TEST(CoroutineScale, OneCollectionReclaimsDroppedCoroutines) {
 }
 
 TEST(CoroutineScale, TakingTurnsAtEveryNestingLevel) {
-  TestState s;
-  // Coroutines resumed from coroutines at depths beyond the shared stacks'
-  // levels, displacing each other's frames in every order.
-  EXPECT_EQ(s.Run("local function gen(depth, tag)\n"
-                  "  return coroutine.wrap(function()\n"
-                  "    local inner = depth > 0 and gen(depth - 1, tag) or nil\n"
-                  "    for i = 1, 3 do\n"
-                  "      local v = inner and inner() or (tag .. i)\n"
-                  "      pcall(function() coroutine.yield(v .. '<' .. depth) end) end end) end\n"
-                  "local gens = {} for d = 0, 7 do gens[#gens + 1] = gen(d, string.char(97 + d)) end\n"
-                  "for round = 1, 3 do local row = {}\n"
-                  "  for i = #gens, 1, -1 do row[#row + 1] = gens[i]() end print(table.concat(row, ' ')) end"),
-            "h1<0<1<2<3<4<5<6<7 g1<0<1<2<3<4<5<6 f1<0<1<2<3<4<5 e1<0<1<2<3<4 d1<0<1<2<3 c1<0<1<2 "
-            "b1<0<1 a1<0\n"
-            "h2<0<1<2<3<4<5<6<7 g2<0<1<2<3<4<5<6 f2<0<1<2<3<4<5 e2<0<1<2<3<4 d2<0<1<2<3 c2<0<1<2 "
-            "b2<0<1 a2<0\n"
-            "h3<0<1<2<3<4<5<6<7 g3<0<1<2<3<4<5<6 f3<0<1<2<3<4<5 e3<0<1<2<3<4 d3<0<1<2<3 c3<0<1<2 "
-            "b3<0<1 a3<0\n");
-  // Deep C and Lua frames travel with a coroutine when it is displaced.
-  EXPECT_EQ(s.Run("local function nest(n) if n == 0 then return coroutine.yield('deep') end\n"
-                  "  return select(2, pcall(nest, n - 1)) end\n"
-                  "local a = coroutine.wrap(function() return nest(150) end)\n"
-                  "local b = coroutine.wrap(function() return nest(150) end)\n"
-                  "print(a(), b(), a('x'), b('y'))"),
-            "deep\tdeep\tx\ty\n");
+  // On C stacks of the coroutines' own, then on shared ones.
+  for (bool shared : {false, true}) {
+    TestState s;
+    if (shared) TakeOwnStacks(s);
+    // Coroutines resumed from coroutines at depths beyond the shared stacks'
+    // levels, displacing each other's frames in every order.
+    EXPECT_EQ(s.Run("local function gen(depth, tag)\n"
+                    "  return coroutine.wrap(function()\n"
+                    "    local inner = depth > 0 and gen(depth - 1, tag) or nil\n"
+                    "    for i = 1, 3 do\n"
+                    "      local v = inner and inner() or (tag .. i)\n"
+                    "      pcall(function() coroutine.yield(v .. '<' .. depth) end) end end) end\n"
+                    "local gens = {} for d = 0, 7 do gens[#gens + 1] = gen(d, string.char(97 + d)) end\n"
+                    "for round = 1, 3 do local row = {}\n"
+                    "  for i = #gens, 1, -1 do row[#row + 1] = gens[i]() end print(table.concat(row, ' ')) end"),
+              "h1<0<1<2<3<4<5<6<7 g1<0<1<2<3<4<5<6 f1<0<1<2<3<4<5 e1<0<1<2<3<4 d1<0<1<2<3 c1<0<1<2 "
+              "b1<0<1 a1<0\n"
+              "h2<0<1<2<3<4<5<6<7 g2<0<1<2<3<4<5<6 f2<0<1<2<3<4<5 e2<0<1<2<3<4 d2<0<1<2<3 c2<0<1<2 "
+              "b2<0<1 a2<0\n"
+              "h3<0<1<2<3<4<5<6<7 g3<0<1<2<3<4<5<6 f3<0<1<2<3<4<5 e3<0<1<2<3<4 d3<0<1<2<3 c3<0<1<2 "
+              "b3<0<1 a3<0\n");
+    // Deep C and Lua frames travel with a coroutine when it is displaced.
+    EXPECT_EQ(s.Run("local function nest(n) if n == 0 then return coroutine.yield('deep') end\n"
+                    "  return select(2, pcall(nest, n - 1)) end\n"
+                    "local a = coroutine.wrap(function() return nest(150) end)\n"
+                    "local b = coroutine.wrap(function() return nest(150) end)\n"
+                    "print(a(), b(), a('x'), b('y'))"),
+              "deep\tdeep\tx\ty\n");
+  }
 }
 
 // Each OS thread with its own Lua state: the layer keeps no shared state.

@@ -136,15 +136,21 @@ const Case kErrors[] = {
 class Yields : public ::testing::TestWithParam<Case> {};
 class Errors : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Yields, Run) {
+// Each case runs on C stacks of the coroutines' own, and again on shared
+// stacks, where coroutines displace each other's frames.
+void ExpectOnOwnAndSharedStacks(const Case& c) {
+  {
+    TestState s;
+    EXPECT_EQ(s.Run(c.chunk), c.expected) << "own stacks";
+  }
   TestState s;
-  EXPECT_EQ(s.Run(GetParam().chunk), GetParam().expected);
+  TakeOwnStacks(s);
+  EXPECT_EQ(s.Run(c.chunk), c.expected) << "shared stacks";
 }
 
-TEST_P(Errors, Run) {
-  TestState s;
-  EXPECT_EQ(s.Run(GetParam().chunk), GetParam().expected);
-}
+TEST_P(Yields, Run) { ExpectOnOwnAndSharedStacks(GetParam()); }
+
+TEST_P(Errors, Run) { ExpectOnOwnAndSharedStacks(GetParam()); }
 
 auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Coroutine, Yields, ::testing::ValuesIn(kYields), CaseName);

@@ -1,5 +1,7 @@
 #include "lua_state.h"
 
+#include "script-language/cstack.h"
+
 namespace {
 
 int CollectingPrint(lua_State* L) {
@@ -52,4 +54,11 @@ std::string TestState::Run(const std::string& chunk) {
   lua_setglobal(L_, "print");
   lua_settop(L_, top);
   return out;
+}
+
+void TakeOwnStacks(TestState& s) {
+  // One more, so a suspended one is there to displace on the shared stack.
+  s.Run("lcs_held = {} for i = 1, " + std::to_string(lcs_ownstacks() + 1) +
+        " do local co = coroutine.create(function() coroutine.yield() end)\n"
+        "  coroutine.resume(co) lcs_held[i] = co end");
 }

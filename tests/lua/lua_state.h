@@ -29,3 +29,8 @@ class TestState {
  private:
   lua_State* L_;
 };
+
+// Takes every C stack of its own that the coroutine layer gives this OS
+// thread's coroutines (with suspended coroutines kept in the state), so the
+// coroutines a test makes next share stacks and displace each other.
+void TakeOwnStacks(TestState& s);
