@@ -119,6 +119,7 @@ FontOutline::~FontOutline() {
 }
 
 FontBitmap* FontOutline::AddRef(int size, unsigned flags) const {
+  size = BoundedSize(size);
   FontKey key(size, flags & ~(unsigned)kFontUnderline);
   auto found = bm_map_.find(key);
   if (found != bm_map_.end()) {
@@ -131,7 +132,7 @@ FontBitmap* FontOutline::AddRef(int size, unsigned flags) const {
 }
 
 void FontOutline::FreeRef(int size, unsigned flags) const {
-  FontKey key(size, flags & ~(unsigned)kFontUnderline);
+  FontKey key(BoundedSize(size), flags & ~(unsigned)kFontUnderline);
   const std::map<FontKey, FontBitmap*>* bm_map = &bm_map_;
   ASSERT(bm_map->count(key) > 0);
   FontBitmap* bitmap = bm_map_[key];
@@ -203,13 +204,16 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
       if (!g.has_bitmap) continue;
       int width = g.width + w;
       std::vector<unsigned char> wide((size_t)width * g.rows);
-      for (int r = 0; r < g.rows; r++)
+      // A running sum of the w + 1 pixels ending at j: large sizes stay quick.
+      for (int r = 0; r < g.rows; r++) {
+        const unsigned char* in = g.pixels.data() + (size_t)r * g.width;
+        int sum = 0;
         for (int j = 0; j < width; j++) {
-          int sum = 0;
-          for (int k = std::max(j - w, 0); k <= std::min(j, g.width - 1); k++)
-            sum += g.pixels[(size_t)r * g.width + k];
+          if (j < g.width) sum += in[j];
+          if (j - w - 1 >= 0) sum -= in[j - w - 1];
           wide[(size_t)r * width + j] = (unsigned char)std::min(sum, 255);
         }
+      }
       g.pixels.swap(wide);
       g.width = width;
       g.x2 += w;
@@ -270,6 +274,7 @@ void Font::RenderUnderline(const FontBitmap* bitmap, int x, int y, int width) co
 }
 
 TextRenderer* Font::AddRef(int size, unsigned flags) const {
+  size = FontOutline::BoundedSize(size);
   FontKey key(size, flags);
   auto found = rend_map_.find(key);
   if (found != rend_map_.end()) {
@@ -282,6 +287,7 @@ TextRenderer* Font::AddRef(int size, unsigned flags) const {
 }
 
 void Font::FreeRef(int size, unsigned flags) const {
+  size = FontOutline::BoundedSize(size);
   FontKey key(size, flags);
   const std::map<FontKey, TextRenderer*>* rend_map = &rend_map_;
   ASSERT(rend_map->count(key) > 0);

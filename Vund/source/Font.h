@@ -3,6 +3,7 @@
 // through 128 display lists (one per ASCII code).
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +15,12 @@
 enum { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4 };
 
 typedef std::pair<int, unsigned> FontKey;  // (size, flags)
+
+// The largest pixel height an atlas is built for: half a 768-pixel window (a
+// common font's 128 glyphs then fit in 4096 x 4096, bold italic in 8192 x
+// 4096). Larger sizes draw at this height, so no text size makes an atlas
+// that takes minutes and gigabytes to build.
+const int kMaxFontPixelHeight = 384;
 
 // One glyph, as FreeType rendered it: 8-bit coverage, tightly packed rows.
 struct GlyphBitmap {
@@ -49,8 +56,10 @@ class FontOutline {
   static FontOutline* Load(InputStream in);
   ~FontOutline();
 
+  // Sizes above kMaxFontPixelHeight share the atlas of that height.
   FontBitmap* AddRef(int size, unsigned flags) const;
   void FreeRef(int size, unsigned flags) const;
+  static int BoundedSize(int size) { return std::min(size, kMaxFontPixelHeight); }
 
  private:
   FontOutline(FT_Face face, void* data) : face_(face), data_(data) {}
@@ -78,6 +87,7 @@ class Font {
   virtual void RenderChar(const FontBitmap* bitmap, const Texture* texture, char c) const;
   virtual void RenderUnderline(const FontBitmap* bitmap, int x, int y, int width) const;
 
+  // Sizes above kMaxFontPixelHeight share the renderer of that height.
   TextRenderer* AddRef(int size, unsigned flags) const;
   void FreeRef(int size, unsigned flags) const;
 

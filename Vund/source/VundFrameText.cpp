@@ -18,7 +18,11 @@ TextFrame::~TextFrame() {
 }
 
 int TextFrame::GetFontPixelHeight(float size) {
-  return int(float(window()->GetHeight()) * size);
+  float height = float(window()->GetHeight()) * size;
+  // Bounded before the conversion, which is undefined past int's range.
+  if (!(height > 0)) return 0;  // NaN too
+  if (height >= float(kMaxFontPixelHeight)) return kMaxFontPixelHeight;
+  return int(height);
 }
 
 void TextFrame::SetText(const std::string& text) {

@@ -32,7 +32,8 @@ class TextFrame : public VundFrame {
   // The renderer of the last layout; null before the first.
   const TextRenderer* GetRenderer() const { return renderer_; }
 
-  // The window's height times the size, truncated.
+  // The window's height times the size, truncated, from 0 to the fonts'
+  // kMaxFontPixelHeight.
   static int GetFontPixelHeight(float size);
 
  private:

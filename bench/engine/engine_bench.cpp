@@ -1,6 +1,7 @@
-// The engine on two small games: the main thread's CPU time per frame for an
-// empty game and for 2,000 glyphs a frame, and the time from exec to the first
-// UI_Loop. Run on a display (a virtual one will do):
+// The engine on small games: the main thread's CPU time per frame for an
+// empty game and for 2,000 glyphs a frame, the time from exec to the first
+// UI_Loop, and what text sizes too large to draw cost (within a budget). Run
+// on a display (a virtual one will do):
 //   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames]
 #include <cstdio>
 #include <cstdlib>
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
   std::string frames = argc > 1 ? argv[1] : "600";
   bool ok = RunGame("empty", frames);
   ok = RunGame("glyphs", frames) && ok;
+  ok = RunGame("huge_text", frames) && ok;
   return ok ? 0 : 1;
 }

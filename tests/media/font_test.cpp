@@ -1,6 +1,7 @@
 // Fonts without drawing: sharing, measuring and the atlas.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "Font.h"
@@ -137,6 +138,25 @@ TEST_F(FontTest, AtlasesPackTightlyAndGrowWhenNeeded) {
     }
     TextRenderer::FreeRef(r);
   }
+}
+
+// Pixel heights past the bound share the bound's renderer and atlas, which
+// stays within the image limits; they are released under either height.
+TEST_F(FontTest, PixelHeightsPastTheBoundShareTheBoundsAtlas) {
+  TextRenderer* bound = font_->AddRef(kMaxFontPixelHeight, kFontBold | kFontItalic);
+  for (int size : {kMaxFontPixelHeight + 1, 38400, std::numeric_limits<int>::max()}) {
+    TextRenderer* r = font_->AddRef(size, kFontBold | kFontItalic);
+    EXPECT_EQ(r, bound) << size;
+    EXPECT_EQ(r->GetSize(), kMaxFontPixelHeight);
+    font_->FreeRef(size, kFontBold | kFontItalic);
+  }
+  EXPECT_EQ(bound->GetRefCount(), 1);
+  const FontBitmap* b = bound->GetBitmap();
+  EXPECT_LE(b->width_, 8192);
+  EXPECT_LE(b->height_, 4096);
+  EXPECT_LE(b->ascent_ + b->descent_, 2 * kMaxFontPixelHeight);
+  ExpectTightPacking(b);
+  TextRenderer::FreeRef(bound);
 }
 
 TEST_F(FontTest, SizesWithoutGlyphsStillMakeAnAtlas) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "system_fixture.h"
 #include "Vund/source/VundFrameText.h"
 
@@ -34,6 +36,41 @@ int NumChildren(const FancyTextFrame& f) { return f.GetNumChildren(); }
 TEST_F(TextFrameTest, PixelHeightFollowsTheWindow) {
   EXPECT_EQ(TextFrame::GetFontPixelHeight(0.025f), 19);  // 19.2 truncated
   EXPECT_EQ(TextFrame::GetFontPixelHeight(0.5f), 384);
+}
+
+// Sizes no atlas could be built for draw at the fonts' bound; sizes whose
+// pixels lie outside int's range convert without overflowing.
+TEST_F(TextFrameTest, PixelHeightIsBounded) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float size;
+    int pixels;
+  } cases[] = {{0.45f, 345},  // 345.6 truncated
+               {0.6f, kMaxFontPixelHeight}, {50, kMaxFontPixelHeight},
+               {1e30f, kMaxFontPixelHeight}, {inf, kMaxFontPixelHeight},
+               {-0.01f, 0}, {-1e30f, 0}, {-inf, 0}, {nan, 0}};
+  for (const auto& c : cases) EXPECT_EQ(TextFrame::GetFontPixelHeight(c.size), c.pixels) << c.size;
+}
+
+// The script's SetTextSize(50) and the markup size command at 400 times the
+// base size: both lay out at the bound, with the bound's atlas.
+TEST_F(TextFrameTest, AbsurdSizesLayOutAtTheBound) {
+  TextRenderer* bound = font_->AddRef(kMaxFontPixelHeight, 0);
+  renderers_.push_back(bound);
+  TextFrame frame("Big", gGuiTextStyle);
+  frame.SetTextSize(50);
+  frame.UpdateSize(1000, 1000);
+  EXPECT_EQ(frame.GetRenderer(), bound);
+  EXPECT_EQ(frame.GetHeight(), LineHeight(bound));
+
+  FancyTextFrame fancy(T + "S400" + T + "Big", false, 0, gGuiTextStyle);
+  fancy.UpdateSize(1000, 1000);
+  const auto& blocks = fancy.GetTextBlocks();
+  ASSERT_EQ(blocks.size(), 1u);
+  ASSERT_EQ(blocks[0].size(), 1u);
+  EXPECT_EQ(static_cast<const TextFrame*>(fancy.GetChild(blocks[0][0].id))->GetRenderer(), bound);
+  EXPECT_EQ(fancy.GetHeight(), LineHeight(bound));
 }
 
 TEST_F(TextFrameTest, SizedToItsText) {

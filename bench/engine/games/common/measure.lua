@@ -1,6 +1,6 @@
 -- Figures from the kernel: the main thread's CPU time (the scripts run on it)
 -- and how long ago the process started.
-local function thread_cpu_ns()
+function thread_cpu_ns()
   local file = io.open("/proc/thread-self/schedstat")
   local ns = file:read("*n")
   file:close()
