@@ -181,6 +181,19 @@ TEST_F(FontTest, BoldWidensEveryGlyphAndItalicLeans) {
     EXPECT_EQ(b->x2_[c] - b->x1_[c], p->x2_[c] - p->x1_[c] + w) << c;
     EXPECT_EQ(b->dx_[c], p->dx_[c] + w) << c;
   }
+  // Each bold pixel is the capped sum of the w + 1 plain pixels ending at it.
+  for (char c : {'W', 'i', '@'}) {
+    int pw = p->x2_[int(c)] - p->x1_[int(c)] + 1, rows = p->y2_[int(c)] - p->y1_[int(c)] + 1;
+    int wrong = 0;
+    for (int r = 0; r < rows; r++)
+      for (int j = 0; j < pw + w; j++) {
+        int sum = 0;
+        for (int k = std::max(j - w, 0); k <= std::min(j, pw - 1); k++)
+          sum += *p->image_->GetPixel(p->x_[int(c)] + k, p->y_[int(c)] + r);
+        wrong += *b->image_->GetPixel(b->x_[int(c)] + j, b->y_[int(c)] + r) != std::min(sum, 255);
+      }
+    EXPECT_EQ(wrong, 0) << c;
+  }
   EXPECT_GT(i->x2_['l'] - i->x1_['l'], p->x2_['l'] - p->x1_['l']);
   ExpectTightPacking(b);
   ExpectTightPacking(i);
