@@ -268,6 +268,39 @@ void Font::RenderChar(const FontBitmap* bitmap, const Texture*, char c) const {
   glEnd();
 }
 
+void Font::RenderText(const FontBitmap* bitmap, const Texture*,
+                      const std::string& codes) const {
+  // The per-character lists' quads, moved by the pen instead of the matrix:
+  // integer offsets, so every vertex lands where the translations put it.
+  glBegin(GL_QUADS);
+  int pen = 0;
+  for (char c : codes) {
+    int i = Code(c);
+    if (bitmap->x_[i] >= 0) {
+      float left, top, right, bottom;
+      bitmap->GetTexCoords(c, &left, &top, &right, &bottom);
+      glTexCoord2f(left, top);
+      glVertex2i(pen + bitmap->x1_[i], bitmap->y1_[i]);
+      glTexCoord2f(right, top);
+      glVertex2i(pen + bitmap->x2_[i] + 1, bitmap->y1_[i]);
+      glTexCoord2f(right, bottom);
+      glVertex2i(pen + bitmap->x2_[i] + 1, bitmap->y2_[i] + 1);
+      glTexCoord2f(left, bottom);
+      glVertex2i(pen + bitmap->x1_[i], bitmap->y2_[i] + 1);
+    }
+    pen += GetDx(bitmap, c);
+  }
+  glEnd();
+}
+
+void Font::RenderTextByCharacter(const FontBitmap* bitmap, const Texture* texture,
+                                 const std::string& codes) const {
+  for (char c : codes) {
+    RenderChar(bitmap, texture, c);
+    glTranslatef((float)GetDx(bitmap, c), 0, 0);
+  }
+}
+
 void Font::RenderUnderline(const FontBitmap* bitmap, int x, int y, int width) const {
   int top = y + bitmap->underline_offset_;
   GlUtils2d::FillRectangle(x, top, x + width - 1, top + bitmap->underline_height_ - 1);
@@ -309,6 +342,13 @@ void TextRendererDisplayLists::Render(int index) const {
   glTranslatef((float)font_->GetDx(bitmap_, (char)index), 0, 0);
 }
 
+void TextLine::Reset() {
+  Clear();
+  renderer_ = nullptr;
+}
+
+void TextLine::Render() { renderer_->RenderGlyphs(text_); }
+
 TextRenderer::TextRenderer(const Font* font, FontBitmap* bitmap, int size, unsigned flags)
     : ref_count_(1), lists_(new TextRendererDisplayLists(font, bitmap)), font_(font),
       bitmap_(bitmap), size_(size), flags_(flags) {}
@@ -334,7 +374,22 @@ int TextRenderer::GetTextWidth(const std::string& text, bool first_flag, bool la
   return width;
 }
 
-void TextRenderer::Print(int x, int y, const std::string& text, const Color& color) const {
+void TextRenderer::RenderGlyphs(const std::string& text) const {
+  font_->RenderText(bitmap_, bitmap_->texture_, Codes(text));
+}
+
+// Codes 128 and up have no list of ours: they draw nothing and take no room,
+// and must never reach glCallLists as offsets into other renderers' lists.
+std::string TextRenderer::Codes(const std::string& text) {
+  std::string codes;
+  codes.reserve(text.size());
+  for (char c : text)
+    if (FontBitmap::HasCode(c)) codes += c;
+  return codes;
+}
+
+void TextRenderer::Print(int x, int y, const std::string& text, const Color& color,
+                         TextLine* line) const {
   if (text.empty()) return;
   bool fog_was_on = glIsEnabled(GL_FOG);
   GLfloat old_color[4], old_start, old_end;
@@ -360,18 +415,22 @@ void TextRenderer::Print(int x, int y, const std::string& text, const Color& col
     glDisable(GL_TEXTURE_2D);
     font_->RenderUnderline(bitmap_, pen_x, pen_y, GetTextWidth(text, true, true));
   }
-  // Codes 128 and up have no list of ours: they draw nothing and take no room,
-  // and must never reach glCallLists as offsets into other renderers' lists.
-  std::string codes;
-  codes.reserve(text.size());
-  for (char c : text)
-    if (FontBitmap::HasCode(c)) codes += c;
   glMatrixMode(GL_MODELVIEW);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, Texture::GetGlId(bitmap_->texture_));
   glPushMatrix();
   glTranslatef((float)pen_x, (float)pen_y, 0);
-  if (!codes.empty()) lists_->Call((int)codes.size(), GL_UNSIGNED_BYTE, codes.data());
+  if (line != nullptr) {
+    if (line->renderer_ != this || line->text_ != text) {
+      line->Reset();
+      line->renderer_ = this;
+      line->text_ = text;
+    }
+    line->Call();
+  } else {
+    std::string codes = Codes(text);
+    if (!codes.empty()) lists_->Call((int)codes.size(), GL_UNSIGNED_BYTE, codes.data());
+  }
   glPopMatrix();
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_FOG);

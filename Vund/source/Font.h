@@ -86,12 +86,21 @@ class Font {
   virtual int GetDescent(const FontBitmap* bitmap) const;
   virtual void RenderChar(const FontBitmap* bitmap, const Texture* texture, char c) const;
   virtual void RenderUnderline(const FontBitmap* bitmap, int x, int y, int width) const;
+  // Draws the glyphs of codes (each below 128) from the pen on, each advancing
+  // it by its dx, as the per-character lists do, as one primitive.
+  virtual void RenderText(const FontBitmap* bitmap, const Texture* texture,
+                          const std::string& codes) const;
 
   // Sizes above kMaxFontPixelHeight share the renderer of that height.
   TextRenderer* AddRef(int size, unsigned flags) const;
   void FreeRef(int size, unsigned flags) const;
 
  protected:
+  // RenderText as the per-character lists draw: for fonts whose glyphs are
+  // not one plain quad each.
+  void RenderTextByCharacter(const FontBitmap* bitmap, const Texture* texture,
+                             const std::string& codes) const;
+
   mutable std::map<FontKey, TextRenderer*> rend_map_;
   FontOutline* outline_;
   bool owns_outline_;
@@ -108,10 +117,29 @@ class TextRendererDisplayLists : public DisplayLists {
   const Texture* texture_;
 };
 
+// One text's glyphs in one display list, for a text drawn frame after frame:
+// one GL call instead of one per glyph. Compiled at the first Print given it,
+// again after a new context and whenever the text or the renderer differs.
+class TextLine : public DisplayList {
+ public:
+  // Drops the list; its holder calls it when it gives up the renderer, whose
+  // address a later renderer may take.
+  void Reset();
+
+ private:
+  friend class TextRenderer;
+  void Render() override;
+  const TextRenderer* renderer_ = nullptr;
+  std::string text_;
+};
+
 class TextRenderer {
  public:
-  // Draws with the first glyph's left edge at x and the line's top at y.
-  void Print(int x, int y, const std::string& text, const Color& color) const;
+  // Draws with the first glyph's left edge at x and the line's top at y; with
+  // a line, through its list (compiled when needed) instead of the
+  // per-character lists, pixel for pixel the same.
+  void Print(int x, int y, const std::string& text, const Color& color,
+             TextLine* line = nullptr) const;
   int GetTextWidth(const std::string& text, bool first_flag, bool last_flag) const;
   int GetCharWidth(char c, bool is_first, bool is_last) const;
   // The only way to release a renderer.
@@ -125,8 +153,12 @@ class TextRenderer {
 
  private:
   friend class Font;
+  friend class TextLine;
   TextRenderer(const Font* font, FontBitmap* bitmap, int size, unsigned flags);
   ~TextRenderer();
+  // The text's glyphs from the pen on (a line's list records this).
+  void RenderGlyphs(const std::string& text) const;
+  static std::string Codes(const std::string& text);
 
   int ref_count_;
   TextRendererDisplayLists* lists_;
@@ -148,6 +180,8 @@ class ShadowFont : public Font {
   int GetDescent(const FontBitmap* bitmap) const override;
   void RenderChar(const FontBitmap* bitmap, const Texture* texture, char c) const override;
   void RenderUnderline(const FontBitmap* bitmap, int x, int y, int width) const override;
+  void RenderText(const FontBitmap* bitmap, const Texture* texture,
+                  const std::string& codes) const override;
 
  private:
   int OffsetX(const FontBitmap* bitmap) const;
@@ -175,6 +209,8 @@ class GradientFont : public Font {
 
   void RenderChar(const FontBitmap* bitmap, const Texture* texture, char c) const override;
   void RenderUnderline(const FontBitmap* bitmap, int x, int y, int width) const override;
+  void RenderText(const FontBitmap* bitmap, const Texture* texture,
+                  const std::string& codes) const override;
 
  private:
   void Init(float top, float bottom, const std::vector<float>& mid_pos,

@@ -68,6 +68,11 @@ void ShadowFont::RenderChar(const FontBitmap* b, const Texture*, char c) const {
   glEnd();
 }
 
+void ShadowFont::RenderText(const FontBitmap* b, const Texture* texture,
+                            const std::string& codes) const {
+  RenderTextByCharacter(b, texture, codes);
+}
+
 void ShadowFont::RenderUnderline(const FontBitmap* b, int x, int y, int width) const {
   float top = y + b->underline_offset_;
   float bottom = top + b->underline_height_;
@@ -171,6 +176,11 @@ void GradientFont::RenderChar(const FontBitmap* b, const Texture*, char c) const
     glVertex3f(b->x2_[i] + 1, row, z);
   }
   glEnd();
+}
+
+void GradientFont::RenderText(const FontBitmap* b, const Texture* texture,
+                              const std::string& codes) const {
+  RenderTextByCharacter(b, texture, codes);
 }
 
 void GradientFont::RenderUnderline(const FontBitmap* b, int x, int y, int width) const {

@@ -42,6 +42,7 @@ void TextFrame::RecomputeSize(int, int) {
   TextRenderer* renderer = nullptr;
   if (style_.font != nullptr)
     renderer = style_.font->AddRef(GetFontPixelHeight(style_.size), style_.flags);
+  if (renderer != renderer_) line_.Reset();
   if (renderer_ != nullptr) TextRenderer::FreeRef(renderer_);
   renderer_ = renderer;
   if (renderer_ == nullptr) {
@@ -54,7 +55,7 @@ void TextFrame::RecomputeSize(int, int) {
 }
 
 void TextFrame::Render() const {
-  if (renderer_ != nullptr && !text_.empty()) renderer_->Print(x_, y_, text_, style_.color);
+  if (renderer_ != nullptr && !text_.empty()) renderer_->Print(x_, y_, text_, style_.color, &line_);
 }
 
 // ---- FancyTextFrame ----

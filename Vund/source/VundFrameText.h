@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Font.h"
 #include "VundFrameBase.h"
 #include "VundFrameMarkup.h"
 #include "VundFrameStyle.h"
-
-class TextRenderer;
 
 // Exactly as large as its text, at a pixel height that follows the window.
 class TextFrame : public VundFrame {
@@ -40,6 +39,8 @@ class TextFrame : public VundFrame {
   std::string text_;
   GuiTextStyle style_;
   TextRenderer* renderer_ = nullptr;
+  // The glyphs as drawn last: an unchanged text is not laid out or sent again.
+  mutable TextLine line_;
 };
 
 class FancyTextFrame : public MultiParentFrame {

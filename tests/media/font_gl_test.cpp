@@ -132,6 +132,67 @@ TEST_F(TextTest, UnderlineSpansTheText) {
   EXPECT_EQ(y2 - y1 + 1, std::max(line.descent / 2 - line.descent / 3, 1));
 }
 
+// A line's one list draws pixel for pixel what the per-character lists draw,
+// for every font kind and style, blended, and at odd positions.
+TEST_F(TextTest, ALineDrawsWhatTheCharacterListsDraw) {
+  std::unique_ptr<ShadowFont> shadow(ShadowFont::Load(InputStream(kFontFile), 0.08f, 0.08f, 0.3f));
+  std::unique_ptr<GradientFont> gradient(
+      GradientFont::Load(InputStream(kFontFile), 1.0f, 0.2f, {0.0f}, {0.6f}));
+  ASSERT_TRUE(shadow && gradient);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const std::string text = "Wavy jigs, {fox} & caf\xc3\xa9 %1!";
+  for (const Font* font : {(const Font*)font_.get(), (const Font*)shadow.get(),
+                           (const Font*)gradient.get()})
+    for (int size : {9, 16, 23})
+      for (unsigned flags : {0u, unsigned(kFontBold | kFontItalic), unsigned(kFontUnderline)})
+        for (int x : {3, -17}) {
+          TextRenderer* r = Renderer(size, flags, font);
+          Clear();
+          r->Print(x, 40 - size, text, Color(1, 0.8f, 0.5f, 0.75f));
+          std::vector<unsigned char> by_character = Read();
+          TextLine line;
+          Clear();
+          r->Print(x, 40 - size, text, Color(1, 0.8f, 0.5f, 0.75f), &line);
+          EXPECT_EQ(Read(), by_character) << size << " " << flags << " " << x;
+          EXPECT_FALSE(Lit(by_character).empty());
+        }
+  glDisable(GL_BLEND);
+  for (TextRenderer* r : held_) TextRenderer::FreeRef(r);
+  held_.clear();
+}
+
+// A line compiles once, draws again from its list, follows a new text or
+// renderer, and compiles again in a new context.
+TEST_F(TextTest, ALineCompilesOnlyWhenItMust) {
+  TextRenderer* small = Renderer(12, 0);
+  TextRenderer* big = Renderer(20, 0);
+  auto print = [&](TextRenderer* r, const std::string& text, TextLine* line) {
+    Clear();
+    r->Print(5, 5, text, Color::White, line);
+    return Read();
+  };
+  const std::vector<unsigned char> abc = print(small, "abc", nullptr),
+                                   abd = print(small, "abd", nullptr),
+                                   big_abd = print(big, "abd", nullptr);
+  TextLine line;
+  EXPECT_EQ(print(small, "abc", &line), abc);
+  const GLuint name = line.GetGlName();
+  EXPECT_NE(name, 0u);
+  EXPECT_EQ(print(small, "abc", &line), abc);
+  EXPECT_EQ(line.GetGlName(), name);
+  EXPECT_EQ(print(small, "abd", &line), abd);
+  EXPECT_EQ(print(big, "abd", &line), big_abd);
+  Close();
+  EXPECT_EQ(line.GetGlName(), 0u);
+  Open();
+  EXPECT_EQ(print(big, "abd", &line), big_abd);
+  EXPECT_NE(line.GetGlName(), 0u);
+  line.Reset();
+  EXPECT_EQ(line.GetGlName(), 0u);
+  EXPECT_EQ(print(big, "abd", &line), big_abd);
+}
+
 TEST_F(TextTest, Screenshot) {
   std::unique_ptr<ShadowFont> shadow(ShadowFont::Load(InputStream(kFontFile), 0.08f, 0.08f, 0.3f));
   std::unique_ptr<GradientFont> gradient(
