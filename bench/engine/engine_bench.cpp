@@ -1,51 +1,160 @@
-// The engine on small games: the main thread's CPU time per frame for an
-// empty game and for 2,000 glyphs a frame, the time from exec to the first
-// UI_Loop, and what text sizes too large to draw cost (within a budget). Run
-// on a display (a virtual one will do):
-//   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames]
+// The engine's side of the side-by-side workloads, on small games of its own:
+// the main thread's CPU time per frame (empty: clear and present; text: 2,000
+// glyphs a frame; quads: 500 textured quads through gl; glyphs: 2,000 glyphs
+// in 20 long lines), and the time from exec to the first UI_Loop. Run on a
+// display (a virtual one will do):
+//   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames] [game...]
+// RUNS=n runs each game n times (3) and prints medians. side_by_side.sh here
+// gives the ratio to the peer engine through the peer's own script.
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the engine on the game; prints its "bench" lines.
-bool RunGame(const std::string& game, const std::string& frames) {
+struct Figures {
+  double cpu_per_frame_ms = -1;
+  double startup_ms = -1;
+};
+
+// The 64 x 64 picture the quads game draws.
+bool WriteTile(const std::string& path) {
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, 64, 64, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(64 * 4);
+  for (int y = 0; y < 64; y++) {
+    for (int x = 0; x < 64; x++) {
+      png_byte* p = &row[x * 4];
+      p[0] = png_byte(x * 4), p[1] = png_byte(y * 4), p[2] = 128, p[3] = 200;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return fclose(file) == 0;
+}
+
+std::string MakeCase(const std::string& game) {
   char name[] = "/tmp/torvy-bench-XXXXXX";
-  if (mkdtemp(name) == nullptr) return false;
+  if (mkdtemp(name) == nullptr) return "";
   std::string dir = name;
   fs::copy(std::string(BENCH_GAMES) + "/" + game, dir, fs::copy_options::recursive);
   fs::copy(std::string(BENCH_GAMES) + "/common", dir + "/data", fs::copy_options::recursive);
   fs::create_directories(dir + "/torvy");
   fs::copy(ENGINE_SCRIPTS, dir + "/torvy", fs::copy_options::recursive);
   fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/Miramo.ttf");
-  std::string command = "cd " + dir + " && BENCH_FRAMES=" + frames + " " + ENGINE +
-                        " > log.txt 2>&1";
-  int status = std::system(command.c_str());
-  std::ifstream log(dir + "/log.txt");
-  std::string line;
-  bool found = false;
-  while (std::getline(log, line)) {
-    size_t at = line.find("] bench ");
-    if (at == std::string::npos) continue;
-    printf("%-8s %s\n", game.c_str(), line.substr(at + 8).c_str());
-    found = true;
+  if (!WriteTile(dir + "/data/tile.png")) return "";
+  return dir;
+}
+
+// One run of the engine in the case folder. Start-up is timed here, from
+// just before exec to the line the first UI_Loop prints.
+Figures RunOnce(const std::string& dir, const std::string& frames) {
+  Figures figures;
+  int out[2];
+  if (pipe(out) != 0) return figures;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("BENCH_FRAMES", frames.c_str(), 1);
+    execl(ENGINE, ENGINE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  if (pid < 0) {
+    close(out[0]);
+    return figures;
+  }
+  FILE* log = fdopen(out[0], "r");
+  char buffer[4096];
+  while (fgets(buffer, sizeof(buffer), log) != nullptr) {
+    std::string line = buffer;
+    if (line.find("] bench first UI_Loop") != std::string::npos && figures.startup_ms < 0) {
+      figures.startup_ms = std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - start).count();
+    }
+    size_t at = line.find("] bench cpu_per_frame_ms ");
+    if (at != std::string::npos) figures.cpu_per_frame_ms = atof(line.c_str() + at + 25);
+  }
+  fclose(log);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) figures.cpu_per_frame_ms = -1;
+  return figures;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool RunGame(const std::string& game, const std::string& frames, int runs) {
+  std::string dir = MakeCase(game);
+  if (dir.empty()) {
+    fprintf(stderr, "%s: no case folder\n", game.c_str());
+    return false;
+  }
+  std::vector<double> cpu, startup;
+  for (int i = 0; i < runs; i++) {
+    Figures f = RunOnce(dir, frames);
+    if (f.cpu_per_frame_ms < 0 || f.startup_ms < 0) {
+      fprintf(stderr, "%s: run %d gave no figures\n", game.c_str(), i + 1);
+      fs::remove_all(dir);
+      return false;
+    }
+    cpu.push_back(f.cpu_per_frame_ms);
+    startup.push_back(f.startup_ms);
   }
   fs::remove_all(dir);
-  return status == 0 && found;
+  std::string each;
+  for (double c : cpu) each += " " + std::to_string(c).substr(0, 5);
+  printf("%-7s main-thread CPU per frame %.3f ms (median of %d:%s); exec to first UI_Loop %.0f ms\n",
+         game.c_str(), Median(cpu), runs, each.c_str(), Median(startup));
+  fflush(stdout);
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the side-by-side script runs both engines.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  setenv("LC_ALL", "C.UTF-8", 0);
   std::string frames = argc > 1 ? argv[1] : "600";
-  bool ok = RunGame("empty", frames);
-  ok = RunGame("glyphs", frames) && ok;
-  ok = RunGame("huge_text", frames) && ok;
+  std::vector<std::string> games(argv + std::min(argc, 2), argv + argc);
+  if (games.empty()) games = {"empty", "text", "quads", "glyphs"};
+  int runs = getenv("RUNS") ? std::max(1, atoi(getenv("RUNS"))) : 3;
+  bool ok = true;
+  for (const std::string& game : games) ok = RunGame(game, frames, runs) && ok;
   return ok ? 0 : 1;
 }
