@@ -1,7 +1,8 @@
 // The engine's side of the side-by-side workloads, on small games of its own:
 // the main thread's CPU time per frame (empty: clear and present; text: 2,000
 // glyphs a frame; quads: 500 textured quads through gl; glyphs: 2,000 glyphs
-// in 20 long lines), and the time from exec to the first UI_Loop. Run on a
+// in 20 long lines), and the time from exec to the first UI_Loop (startup:
+// that alone, the game ends there). Run on a
 // display (a virtual one will do):
 //   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames] [game...]
 // RUNS=n runs each game n times (3) and prints medians. side_by_side.sh here
@@ -106,7 +107,7 @@ Figures RunOnce(const std::string& dir, const std::string& frames) {
   fclose(log);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) figures.cpu_per_frame_ms = -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) figures = Figures();
   return figures;
 }
 
@@ -122,10 +123,11 @@ bool RunGame(const std::string& game, const std::string& frames, int runs) {
     fprintf(stderr, "%s: no case folder\n", game.c_str());
     return false;
   }
+  const bool frames_measured = game != "startup";
   std::vector<double> cpu, startup;
   for (int i = 0; i < runs; i++) {
     Figures f = RunOnce(dir, frames);
-    if (f.cpu_per_frame_ms < 0 || f.startup_ms < 0) {
+    if ((frames_measured && f.cpu_per_frame_ms < 0) || f.startup_ms < 0) {
       fprintf(stderr, "%s: run %d gave no figures\n", game.c_str(), i + 1);
       fs::remove_all(dir);
       return false;
@@ -134,6 +136,14 @@ bool RunGame(const std::string& game, const std::string& frames, int runs) {
     startup.push_back(f.startup_ms);
   }
   fs::remove_all(dir);
+  if (!frames_measured) {
+    std::string each;
+    for (double t : startup) each += " " + std::to_string(int(t + 0.5));
+    printf("%-7s exec to first UI_Loop %.0f ms (median of %d:%s)\n", game.c_str(),
+           Median(startup), runs, each.c_str());
+    fflush(stdout);
+    return true;
+  }
   std::string each;
   for (double c : cpu) each += " " + std::to_string(c).substr(0, 5);
   printf("%-7s main-thread CPU per frame %.3f ms (median of %d:%s); exec to first UI_Loop %.0f ms\n",
@@ -152,7 +162,7 @@ int main(int argc, char** argv) {
   setenv("LC_ALL", "C.UTF-8", 0);
   std::string frames = argc > 1 ? argv[1] : "600";
   std::vector<std::string> games(argv + std::min(argc, 2), argv + argc);
-  if (games.empty()) games = {"empty", "text", "quads", "glyphs"};
+  if (games.empty()) games = {"empty", "text", "quads", "glyphs", "startup"};
   int runs = getenv("RUNS") ? std::max(1, atoi(getenv("RUNS"))) : 3;
   bool ok = true;
   for (const std::string& game : games) ok = RunGame(game, frames, runs) && ok;
