@@ -2,8 +2,9 @@
 // the main thread's CPU time per frame (empty: clear and present; text: 2,000
 // glyphs a frame; quads: 500 textured quads through gl; glyphs: 2,000 glyphs
 // in 20 long lines), and the time from exec to the first UI_Loop (startup:
-// that alone, the game ends there). Run on a
-// display (a virtual one will do):
+// that alone, the game ends there); huge_text lays out and draws text sizes
+// too large to draw, each within a CPU budget, and prints its own figures.
+// Run on a display (a virtual one will do):
 //   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames] [game...]
 // RUNS=n runs each game n times (3) and prints medians. side_by_side.sh here
 // gives the ratio to the peer engine through the peer's own script.
@@ -27,6 +28,7 @@ namespace {
 struct Figures {
   double cpu_per_frame_ms = -1;
   double startup_ms = -1;
+  std::vector<std::string> own;  // figures the game prints itself: "bench NAME ..."
 };
 
 // The 64 x 64 picture the quads game draws.
@@ -102,7 +104,12 @@ Figures RunOnce(const std::string& dir, const std::string& frames) {
                                std::chrono::steady_clock::now() - start).count();
     }
     size_t at = line.find("] bench cpu_per_frame_ms ");
-    if (at != std::string::npos) figures.cpu_per_frame_ms = atof(line.c_str() + at + 25);
+    if (at != std::string::npos) {
+      figures.cpu_per_frame_ms = atof(line.c_str() + at + 25);
+    } else if ((at = line.find("] bench ")) != std::string::npos &&
+               line.find("] bench first UI_Loop") == std::string::npos) {
+      figures.own.push_back(line.substr(at + 8));
+    }
   }
   fclose(log);
   int status = 0;
@@ -122,6 +129,15 @@ bool RunGame(const std::string& game, const std::string& frames, int runs) {
   if (dir.empty()) {
     fprintf(stderr, "%s: no case folder\n", game.c_str());
     return false;
+  }
+  if (game == "huge_text") {
+    // One run: the game fails itself when a size goes over its budget.
+    Figures f = RunOnce(dir, frames);
+    fs::remove_all(dir);
+    for (const std::string& line : f.own) printf("%-7s %s", game.c_str(), line.c_str());
+    if (f.startup_ms < 0) fprintf(stderr, "%s: failed or gave no figures\n", game.c_str());
+    fflush(stdout);
+    return f.startup_ms >= 0;
   }
   const bool frames_measured = game != "startup";
   std::vector<double> cpu, startup;
@@ -162,7 +178,7 @@ int main(int argc, char** argv) {
   setenv("LC_ALL", "C.UTF-8", 0);
   std::string frames = argc > 1 ? argv[1] : "600";
   std::vector<std::string> games(argv + std::min(argc, 2), argv + argc);
-  if (games.empty()) games = {"empty", "text", "quads", "glyphs", "startup"};
+  if (games.empty()) games = {"empty", "text", "quads", "glyphs", "startup", "huge_text"};
   int runs = getenv("RUNS") ? std::max(1, atoi(getenv("RUNS"))) : 3;
   bool ok = true;
   for (const std::string& game : games) ok = RunGame(game, frames, runs) && ok;

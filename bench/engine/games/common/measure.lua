@@ -1,7 +1,7 @@
 -- The main thread's CPU time per frame, from the kernel (the scripts run on
 -- that thread), over the frames after a warm-up; then the game ends. The
 -- first UI_Loop says so at once, for the driver's start-up clock.
-local function thread_cpu_ns()
+function thread_cpu_ns()
   local file = io.open("/proc/thread-self/schedstat")
   local ns = file:read("*n")
   file:close()

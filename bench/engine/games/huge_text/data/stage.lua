@@ -20,6 +20,7 @@ local function timed(name, make)
 end
 
 local done = false
+print("bench first UI_Loop")  -- the driver's sign that the game started
 function render()
   if done then return end
   done = true
