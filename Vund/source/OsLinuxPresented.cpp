@@ -52,18 +52,11 @@ bool LiesOnTheScreen(SDL_Window* window) {
   return x >= left && y >= top && x + width <= right && y + height <= bottom;
 }
 
-// Errors of the read's own requests say it was refused; any other goes to
-// the handler that was there before.
 bool gReadRefused = false;
-unsigned long gFirstReadRequest = 0;
-XErrorHandler gOtherErrors = nullptr;
 
-int NoteReadError(Display* display, XErrorEvent* error) {
-  if (error->serial >= gFirstReadRequest) {
-    gReadRefused = true;
-    return 0;
-  }
-  return gOtherErrors != nullptr ? gOtherErrors(display, error) : 0;
+int NoteReadError(Display*, XErrorEvent*) {
+  gReadRefused = true;
+  return 0;
 }
 
 // One channel of a pixel, scaled to 8 bits.
@@ -175,8 +168,7 @@ bool Os::ReadPresented(OsWindowData* w, int width, int height, unsigned char* rg
   if (width > os_width || height > os_height) return false;
   const int top = os_height - height;
   gReadRefused = false;
-  gFirstReadRequest = NextRequest(display);
-  gOtherErrors = XSetErrorHandler(NoteReadError);
+  int (*old_handler)(Display*, XErrorEvent*) = XSetErrorHandler(NoteReadError);
   bool read = ReadThroughSharedMemory(display, window, top, width, height, rgba);
   if (!read && !gReadRefused) {
     XImage* image = XGetImage(display, window, 0, top, unsigned(width), unsigned(height),
@@ -185,6 +177,6 @@ bool Os::ReadPresented(OsWindowData* w, int width, int height, unsigned char* rg
     if (read) ToRgba(image, width, height, rgba);
     if (image != nullptr) XDestroyImage(image);
   }
-  XSetErrorHandler(gOtherErrors);
+  XSetErrorHandler(old_handler);
   return read;
 }
