@@ -5,15 +5,18 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Vund/source/Base.h"
+#include "Vund/source/Os.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 
 namespace {
 
-// The copy of the frame last presented, in a renderbuffer of our own.
+// The copy of the frame last presented, in a renderbuffer of our own, made
+// only where the window system does not keep that frame itself.
 struct KeptFrame {
   GLuint framebuffer = 0, renderbuffer = 0;
   int width = 0, height = 0;
@@ -88,6 +91,8 @@ void copy_back_buffer(int width, int height) {
 void on_frame(VundWindow* window, VundWindow::FrameEvent event) {
   if (event == VundWindow::kContextEnding)
     drop_kept();
+  else if (Os::CanReadPresented(window->GetOsData()))
+    kept.filled = false;  // the window system keeps this one
   else
     copy_back_buffer(window->GetWidth(), window->GetHeight());
 }
@@ -129,11 +134,25 @@ class DefaultPacking {
   GLint pack_buffer_;
 };
 
-// Bottom-up GL rows into the buffer (w x h x 4 bytes, red first).
-void read_presented(int width, int height, unsigned char* pixels) {
+// GL's rows come bottom-up: the picture's top row first, as the window
+// system gives it.
+void flip_rows(int width, int height, unsigned char* pixels) {
+  const size_t row = size_t(width) * 4;
+  std::vector<unsigned char> spare(row);
+  for (int top = 0, bottom = height - 1; top < bottom; top++, bottom--) {
+    memcpy(spare.data(), pixels + top * row, row);
+    memcpy(pixels + top * row, pixels + bottom * row, row);
+    memcpy(pixels + bottom * row, spare.data(), row);
+  }
+}
+
+// The frame last presented into the buffer (w x h x 4 bytes, red first, top
+// row first).
+void read_presented(VundWindow* window, int width, int height, unsigned char* pixels) {
+  bool from_copy = kept.filled && kept.width == width && kept.height == height;
+  if (!from_copy && Os::ReadPresented(window->GetOsData(), width, height, pixels)) return;
   DefaultPacking packing;
   GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);
-  bool from_copy = kept.filled && kept.width == width && kept.height == height;
   if (from_copy) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
@@ -146,6 +165,7 @@ void read_presented(int width, int height, unsigned char* pixels) {
     glReadBuffer(GLenum(old_read_buffer));
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, old_read);
+  flip_rows(width, height, pixels);
 }
 
 // libpng reports errors by long-jumping here: nothing with a destructor
@@ -163,7 +183,7 @@ bool write_png(FILE* file, int width, int height, const unsigned char* pixels) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int row = 0; row < height; row++)
-    png_write_row(png, const_cast<png_bytep>(pixels + size_t(height - 1 - row) * width * 4));
+    png_write_row(png, const_cast<png_bytep>(pixels + size_t(row) * width * 4));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -181,7 +201,7 @@ bool screenshot_to(const std::string& path) {
   int width = win->GetWidth(), height = win->GetHeight();
   LOGF("screeny %dx%d\n", width, height);
   std::vector<unsigned char> pixels(size_t(width) * height * 4);
-  read_presented(width, height, pixels.data());
+  read_presented(win, width, height, pixels.data());
   // The window shows every pixel opaque, whatever its alpha holds (the clear
   // leaves 0 there, blending partial values): so does the picture.
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;

@@ -1,8 +1,10 @@
-// Screenshots for scripts: the frame last presented, as an 8-bit RGBA PNG.
-// After a swap the front buffer cannot be read back reliably, so each frame
-// is copied on the GPU just before it is presented and screenshots read the
-// copy; that works from UI_Loop (after the swap) and from inside render
-// (while the next frame is being drawn) alike.
+// Screenshots for scripts: the frame last presented, as an 8-bit RGBA PNG,
+// taken from UI_Loop (after the swap) and from inside render (while the next
+// frame is being drawn) alike. After a swap the front buffer cannot be read
+// back reliably: where the window system holds the presented picture (software
+// GL over X11) a screenshot reads it from there and frames cost nothing extra;
+// elsewhere each frame is copied on the GPU just before it is presented and
+// screenshots read the copy.
 #pragma once
 
 #include <string>

@@ -8,3 +8,6 @@ file(GLOB OS_LINUX_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_SOURCE_DIR}/source/OsLinux*.cpp)
 add_library(vund_os_linux OBJECT ${OS_LINUX_SOURCES})
 target_link_libraries(vund_os_linux PUBLIC vund SDL2::SDL2 Threads::Threads)
+# Reading the presented frame back from the X server.
+find_package(X11 REQUIRED)
+target_link_libraries(vund_os_linux PUBLIC X11::X11 X11::Xext)

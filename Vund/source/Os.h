@@ -78,6 +78,15 @@ class Os {
   // Makes the window's context current; reports and returns without one.
   static void SetCurrentContext(OsWindowData* window);
   static void SwapBuffers(OsWindowData* window);
+  // Whether the window system holds the window's picture exactly as the
+  // last swap presented it and ReadPresented can give it back now. False
+  // where it cannot be told or had (a caller then keeps its own copy).
+  static bool CanReadPresented(OsWindowData* window);
+  // The frame last presented, width x height pixels from the top left, top
+  // row first, 4 bytes a pixel: red, green, blue, 255. False when it cannot
+  // be read (the buffer's contents are then unspecified).
+  static bool ReadPresented(OsWindowData* window, int width, int height,
+                            unsigned char* rgba);
   // Swap interval 1 or 0 on every open window; a refusal is not an error.
   // True when every open window's swap now waits for the display (the
   // interval was taken); false when switching off or when a window refused.

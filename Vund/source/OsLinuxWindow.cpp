@@ -96,6 +96,7 @@ OsWindowData* Os::CreateWindow(const std::string& title, int x, int y, int width
   }
   OsLinuxRegisterWindow(w);
   SetCurrentContext(w);
+  w->server_holds_presented = OsLinuxServerHoldsPresented(w);
   SDL_ShowWindow(w->window);
   SDL_RaiseWindow(w->window);
   return w;

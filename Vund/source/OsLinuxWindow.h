@@ -13,11 +13,18 @@ struct OsWindowData {
   std::string title;
   bool is_full_screen = false;
   bool lost_focus = false;  // set by the pump, cleared by GetWindowFocusState
+  // Each swap hands the finished picture to the X server at once, on the
+  // connection the program talks over (software GL over X11).
+  bool server_holds_presented = false;
 };
 
 void OsLinuxRegisterWindow(OsWindowData* window);
 void OsLinuxUnregisterWindow(OsWindowData* window);
 const std::set<OsWindowData*>& OsLinuxOpenWindows();
+
+// Whether the window's freshly made (current) context presents by handing
+// each picture to the X server.
+bool OsLinuxServerHoldsPresented(OsWindowData* window);
 
 // The title SDL shows for a requested one (the special word has its own).
 std::string OsLinuxShownTitle(const std::string& title);

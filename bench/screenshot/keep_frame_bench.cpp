@@ -1,10 +1,14 @@
 // Main-thread CPU time per frame of an empty 1024 x 768 frame loop without
-// vertical sync, with and without the pre-swap copy that screenshots read,
-// and the time of one screenshot.
+// vertical sync: without screenshots, with screenshots kept possible where
+// the window system holds the presented frame (on the screen), and where it
+// cannot give it back (partly off the screen: each frame is copied); and the
+// time of one screenshot in either case.
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
+#include "Vund/source/Os.h"
+#include "Vund/source/OsLinuxWindow.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 #include "screenshot.h"
@@ -24,6 +28,15 @@ double CpuPerFrame(int frames) {
   return (ThreadCpuMs() - start) / frames;
 }
 
+void TimeOneShot() {
+  timespec a, b;
+  clock_gettime(CLOCK_MONOTONIC, &a);
+  bool ok = screenshot_to("/tmp/keep_frame_bench.png");
+  clock_gettime(CLOCK_MONOTONIC, &b);
+  printf("  one screenshot (%s): %.1f ms\n", ok ? "written" : "FAILED",
+         double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,15 +47,18 @@ int main(int argc, char** argv) {
     fprintf(stderr, "no window\n");
     return 1;
   }
-  printf("main-thread CPU per frame, no copy:   %.3f ms\n", CpuPerFrame(frames));
+  printf("main-thread CPU per frame, no screenshots:         %.3f ms\n", CpuPerFrame(frames));
   keep_presented_frames(window());
-  printf("main-thread CPU per frame, with copy: %.3f ms\n", CpuPerFrame(frames));
-  timespec a, b;
-  clock_gettime(CLOCK_MONOTONIC, &a);
-  bool ok = screenshot_to("/tmp/keep_frame_bench.png");
-  clock_gettime(CLOCK_MONOTONIC, &b);
-  printf("one screenshot (%s): %.1f ms\n", ok ? "written" : "FAILED",
-         double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6);
+  OsWindowData* os = window()->GetOsData();
+  printf("main-thread CPU per frame, screenshots, on screen: %.3f ms (%s)\n",
+         CpuPerFrame(frames),
+         Os::CanReadPresented(os) ? "the window system holds the frame" : "each frame copied");
+  TimeOneShot();
+  SDL_SetWindowPosition(os->window, 2000, 100);
+  printf("main-thread CPU per frame, screenshots, off it:    %.3f ms (%s)\n",
+         CpuPerFrame(frames),
+         Os::CanReadPresented(os) ? "the window system holds the frame" : "each frame copied");
+  TimeOneShot();
   System::ShutDown();
   return 0;
 }

@@ -130,6 +130,55 @@ TEST_F(OsWindowTest, ScreenshotOfADrawnFrame) {
   Os::DestroyWindow(w);
 }
 
+// Software GL over X11: the server holds the frame last presented, while the
+// back buffer already holds the next one; off the screen it cannot be read.
+TEST_F(OsWindowTest, ThePresentedFrameComesBackFromTheWindowSystem) {
+  OsWindowData* w = Os::CreateWindow("shown", -1, -1, 256, 192, false, 0, nullptr, false);
+  ASSERT_NE(w, nullptr);
+  glViewport(0, 0, 256, 192);
+  glClearColor(0.25f, 0.5f, 0.75f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 192 - 8, 8, 8);  // red at the top left
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glScissor(0, 0, 8, 8);  // blue at the bottom left
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  Os::SwapBuffers(w);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFinish();
+
+  ASSERT_TRUE(Os::CanReadPresented(w));
+  std::vector<unsigned char> rgba(256 * 192 * 4);
+  ASSERT_TRUE(Os::ReadPresented(w, 256, 192, rgba.data()));
+  auto at = [&](int width, int x, int y) {
+    const unsigned char* p = &rgba[(size_t(y) * width + x) * 4];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  EXPECT_TRUE(Near(at(256, 0, 0), 255, 0, 0));
+  EXPECT_TRUE(Near(at(256, 7, 7), 255, 0, 0));
+  EXPECT_TRUE(Near(at(256, 8, 8), 64, 128, 191));
+  EXPECT_TRUE(Near(at(256, 255, 100), 64, 128, 191));
+  EXPECT_TRUE(Near(at(256, 0, 191), 0, 0, 255));
+  EXPECT_EQ(rgba[3], 255);
+  // A smaller frame sits at the bottom left of the drawable, as GL draws it.
+  ASSERT_TRUE(Os::ReadPresented(w, 128, 96, rgba.data()));
+  EXPECT_TRUE(Near(at(128, 0, 95), 0, 0, 255));
+  EXPECT_TRUE(Near(at(128, 0, 0), 64, 128, 191));
+  EXPECT_FALSE(Os::ReadPresented(w, 257, 192, rgba.data()));
+
+  OsWindowData* off = Os::CreateWindow("off", 1200, 100, 256, 192, false, 0, nullptr, false);
+  ASSERT_NE(off, nullptr);
+  Os::SwapBuffers(off);
+  EXPECT_FALSE(Os::CanReadPresented(off));
+  EXPECT_FALSE(Os::ReadPresented(off, 256, 192, rgba.data()));
+  Os::DestroyWindow(off);
+  Os::DestroyWindow(w);
+}
+
 TEST_F(OsWindowTest, ResizableAndPlacedWindow) {
   OsWindowData* w = Os::CreateWindow("r", 200, 150, 300, 200, false, 0, nullptr, true);
   ASSERT_NE(w, nullptr);

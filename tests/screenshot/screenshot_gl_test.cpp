@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Vund/source/OpenGl.h"
+#include "Vund/source/Os.h"
+#include "Vund/source/OsLinuxWindow.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 #include "child_process.h"
@@ -122,6 +124,19 @@ TEST_F(ScreenshotTest, InsideTheDrawingTheFrameBefore) {
   Frame(Color(0, 1, 0, 1));  // green is in the back buffer when the shot runs
   ASSERT_TRUE(gShotInRenderResult);
   ExpectScene(gShotInRender, 255, 0, 0);
+}
+
+// The window system cannot give back what lies off its screen: the frames
+// are kept by the engine then, and the shots are the same.
+TEST_F(ScreenshotTest, AWindowPartlyOffTheScreen) {
+  SDL_SetWindowPosition(window()->GetOsData()->window, 1200, 100);
+  Frame(Color(1, 0, 0, 1));
+  ASSERT_FALSE(Os::CanReadPresented(window()->GetOsData()));
+  gShotInRender = dir_ + "/inside.png";
+  Frame(Color(0, 1, 0, 1));
+  ASSERT_TRUE(gShotInRenderResult);
+  ExpectScene(gShotInRender, 255, 0, 0);
+  ExpectShot("after.png", 0, 255, 0);
 }
 
 TEST_F(ScreenshotTest, PixelStateAScriptLeftIsNeitherUsedNorLost) {

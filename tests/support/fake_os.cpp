@@ -139,6 +139,8 @@ void Os::SwapBuffers(OsWindowData*) {
   gState.time = int(refresh(k) / 1000);
   gState.micro = int(refresh(k) % 1000);
 }
+bool Os::CanReadPresented(OsWindowData*) { return false; }
+bool Os::ReadPresented(OsWindowData*, int, int, unsigned char*) { return false; }
 bool Os::EnableVSync(bool enable) {
   gState.vsync_enables++;
   return enable && !gState.swap_interval_refused;
