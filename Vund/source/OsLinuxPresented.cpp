@@ -3,8 +3,9 @@
 // with this program's other requests, so the server holds exactly the last
 // presented frame and no frame needs a copy of its own for screenshots.
 // What another window covers on a desktop without a compositor comes back
-// as shown, as from a front buffer. Elsewhere (a GPU driver that presents at the next refresh, EGL, another
-// video driver) nothing is claimed and the caller keeps its own copy.
+// as shown, as from a front buffer. Elsewhere (a GPU driver that presents
+// at the next refresh, EGL, another video driver) nothing is claimed and the
+// caller keeps its own copy.
 // The framework's headers come first: X11's macros (None, Bool) would
 // break their names.
 #include "Os.h"
