@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Vund/source/Base.h"
+#include "Vund/source/OpenGl.h"
 
 std::map<std::string, int, std::less<>> glbind_string_to_enum;
 std::map<int, std::string> glbind_enum_to_string;
@@ -1310,7 +1311,26 @@ const luaL_Reg glbind_common_functions[] = {
     Registered("PushMatrix"),      {nullptr, nullptr},
 };
 
+namespace {
+
+int TextClosingCall(lua_State* L) {
+  TextGlState::Close();
+  return static_cast<const luaL_Reg*>(lua_touserdata(L, lua_upvalueindex(1)))->func(L);
+}
+
+}  // namespace
+
+void glbind_open(lua_State* L, const luaL_Reg* functions) {
+  static const luaL_Reg none[] = {{nullptr, nullptr}};
+  luaL_openlib(L, "gl", none, 0);
+  for (const luaL_Reg* f = functions; f->name != nullptr; ++f) {
+    lua_pushlightuserdata(L, const_cast<luaL_Reg*>(f));
+    lua_pushcclosure(L, TextClosingCall, 1);
+    lua_setfield(L, -2, f->name);
+  }
+}
+
 void luaopen_opengl_common(lua_State* L) {
-  luaL_openlib(L, "gl", glbind_common_functions, 0);
+  glbind_open(L, glbind_common_functions);
   lua_settop(L, -2);
 }

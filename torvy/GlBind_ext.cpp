@@ -329,6 +329,6 @@ const luaL_Reg glbind_ext_functions[] = {
 };
 
 int luaopen_opengl_ext(lua_State* L) {
-  luaL_openlib(L, "gl", glbind_ext_functions, 0);
+  glbind_open(L, glbind_ext_functions);
   return 1;
 }

@@ -1151,6 +1151,6 @@ const luaL_Reg glbind_main_functions[] = {
 int luaopen_opengl(lua_State* L) {
   glbind_table(glbind_enum_table);
   luaopen_opengl_common(L);
-  luaL_openlib(L, "gl", glbind_main_functions, 0);
+  glbind_open(L, glbind_main_functions);
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "Vund/source/OpenGl.h"
 #include "Vund/source/System.h"
 #include "debug.h"
 
@@ -79,6 +80,7 @@ void drawPerformanceChunks(const std::vector<PerfChunk>& list, float from) {
   glOrtho(0, 1, 1, 0, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  TextGlState::Close();
   glDisable(GL_TEXTURE_2D);
 
   // 1/60 s spans 6/7 of the height. Every quad runs clockwise on screen, the

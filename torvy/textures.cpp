@@ -26,6 +26,7 @@ uint32_t WrappedTex::GetPixel(int x, int y) const {
 
 void WrappedTex::SetTexture() const {
   GLuint name = Texture::GetGlId(texture_);
+  TextGlState::Close();
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, name);
   glMatrixMode(GL_TEXTURE);
@@ -52,6 +53,7 @@ WrappedTex* GetTex(const std::string& name) {
 }
 
 void SetNoTex() {
+  TextGlState::Close();
   glDisable(GL_TEXTURE_2D);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();

@@ -290,6 +290,11 @@ void Font::RenderText(const FontBitmap* bitmap, const Texture*,
     }
     pen += GetDx(bitmap, c);
   }
+  // Every line leaves the same current coordinate behind, or playing its list
+  // changes GL state that the next draw must store again. A lone vertex after
+  // the last quad draws nothing.
+  glTexCoord2f(0, 0);
+  glVertex2i(0, 0);
   glEnd();
 }
 
@@ -391,7 +396,11 @@ std::string TextRenderer::Codes(const std::string& text) {
 void TextRenderer::Print(int x, int y, const std::string& text, const Color& color,
                          TextLine* line) const {
   if (text.empty()) return;
-  bool fog_was_on = glIsEnabled(GL_FOG);
+  // Going on from the last print: its texturing and fog are still on, and
+  // what it drew with them is no one else's state.
+  const bool continuing = TextGlState::IsOpen();
+  TextGlState::Forget();
+  const bool fog_was_on = !continuing && glIsEnabled(GL_FOG);
   GLfloat old_color[4], old_start, old_end;
   GLint old_mode;
   if (fog_was_on) {
@@ -432,13 +441,15 @@ void TextRenderer::Print(int x, int y, const std::string& text, const Color& col
     if (!codes.empty()) lists_->Call((int)codes.size(), GL_UNSIGNED_BYTE, codes.data());
   }
   glPopMatrix();
+  if (!fog_was_on) {
+    TextGlState::Open();  // the next print goes on from here; others close it
+    return;
+  }
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_FOG);
-  if (fog_was_on) {
-    glFogfv(GL_FOG_COLOR, old_color);
-    glFogf(GL_FOG_START, old_start);
-    glFogf(GL_FOG_END, old_end);
-    glFogi(GL_FOG_MODE, old_mode);
-    glEnable(GL_FOG);
-  }
+  glFogfv(GL_FOG_COLOR, old_color);
+  glFogf(GL_FOG_START, old_start);
+  glFogf(GL_FOG_END, old_end);
+  glFogi(GL_FOG_MODE, old_mode);
+  glEnable(GL_FOG);
 }

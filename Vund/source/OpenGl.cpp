@@ -34,6 +34,7 @@ bool GlDataManager::IsContextLive() { return gContextLive; }
 
 void GlDataManager::GlInitAll() {
   gContextLive = true;
+  TextGlState::Forget();
   List<Texture*>& t = textures();
   for (ListId id = t.begin(); id.IsValid(); id = t.next(id)) t[id]->GlInit();
 }
@@ -46,6 +47,7 @@ void GlDataManager::GlShutDownAll() {
   List<DisplayLists*>& m = multi_display_lists();
   for (ListId id = m.begin(); id.IsValid(); id = m.next(id)) m[id]->Clear();
   gContextLive = false;
+  TextGlState::Forget();
 }
 
 // ---- Texture ----
@@ -174,9 +176,20 @@ void FreeTypeLibrary::ShutDown() {
   library_ = nullptr;
 }
 
+// ---- Text state ----
+
+bool TextGlState::open_ = false;
+
+void TextGlState::CloseNow() {
+  open_ = false;
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+}
+
 // ---- 2D drawing ----
 
 void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
+  TextGlState::Close();
   glBegin(GL_LINES);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
@@ -189,6 +202,7 @@ void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
+  TextGlState::Close();
   glBegin(GL_LINE_LOOP);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y1 + 0.5f);
@@ -198,6 +212,7 @@ void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
 }
 
 void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
+  TextGlState::Close();
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
   glBegin(GL_QUADS);
@@ -210,6 +225,7 @@ void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
 
 void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float tv1, float tu2,
                               float tv2, bool clamp, const Texture* texture, const Color& color) {
+  TextGlState::Close();
   glColor4fv(&color.r);
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, Texture::GetGlId(texture));
@@ -238,6 +254,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
 
 void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x, float up_y,
                                      bool mirror, const Texture* texture, const Color& color) {
+  TextGlState::Close();
   (void)y1;
   (void)y2;  // the square's side comes from the width alone
   const Image* image = texture->GetImage();

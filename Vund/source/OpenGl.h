@@ -110,6 +110,27 @@ class FreeTypeLibrary {
   static FT_Library library_;
 };
 
+// A text print leaves texturing and fog on for the next print, so that a run
+// of prints changes no GL state between its draws: software GL stores its
+// whole fragment state anew for a draw after any change, which cost more than
+// a short line's glyphs. Whatever else draws or reads GL state calls Close()
+// first, outside glBegin/glEnd; the state is then as a print always left it.
+class TextGlState {
+ public:
+  static bool IsOpen() { return open_; }
+  static void Open() { open_ = true; }
+  static void Close() {
+    if (open_) CloseNow();
+  }
+  // Taken over without GL calls: by a print that goes on from the last one,
+  // and by a context that ends or starts.
+  static void Forget() { open_ = false; }
+
+ private:
+  static void CloseNow();
+  static bool open_;
+};
+
 // Integer window pixels, y down, rectangles inclusive of both corners.
 class GlUtils2d {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Input.h"
+#include "OpenGl.h"
 #include "Os.h"
 #include "VundFrameTableau.h"
 #include "VundWindowGl.h"
@@ -158,6 +159,7 @@ int VundWindow::Think(int dt) {
   if (is_minimized_) return 0;
   VundWindowGl::BeginFrame(width_, height_, settings_.stencil_bits > 0);
   root_frame_->Render();
+  TextGlState::Close();
   if (frame_hook_ != nullptr) frame_hook_(this, kFrameBeforeSwap);
   int t = Os::GetTime();
   Os::SwapBuffers(os_data_);

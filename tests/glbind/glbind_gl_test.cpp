@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "Vund/source/OpenGl.h"
 #include "torvy/GlBind_common.h"
+#include "lualib.h"
 
 namespace {
 
@@ -126,6 +128,29 @@ TEST_F(GlContext, QueryBuffersHoldTheDriversLists) {
   }
   EXPECT_EQ(glbind_query_buffer_values(GL_VIEWPORT), 16);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A text print may leave texturing and fog on for the next print; a script's
+// gl call must see and draw with the state a print leaves behind.
+TEST_F(GlContext, AGlCallEndsTheStateATextPrintLeftOn) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luaopen_opengl(L);
+  lua_settop(L, 0);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_FOG);
+  TextGlState::Open();
+  ASSERT_EQ(luaL_dostring(L, "return gl.IsEnabled('TEXTURE_2D'), gl.IsEnabled('FOG')"), 0)
+      << lua_tostring(L, -1);
+  EXPECT_FALSE(lua_toboolean(L, 1));
+  EXPECT_FALSE(lua_toboolean(L, 2));
+  EXPECT_FALSE(TextGlState::IsOpen());
+  lua_settop(L, 0);
+  glEnable(GL_TEXTURE_2D);  // a script's own state is its own
+  ASSERT_EQ(luaL_dostring(L, "return gl.IsEnabled('TEXTURE_2D')"), 0) << lua_tostring(L, -1);
+  EXPECT_TRUE(lua_toboolean(L, 1));
+  glDisable(GL_TEXTURE_2D);
+  lua_close(L);
 }
 
 }  // namespace

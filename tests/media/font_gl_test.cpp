@@ -77,6 +77,7 @@ TEST_F(TextTest, FogStateIsRestored) {
   glFogf(GL_FOG_END, 7);
   glFogi(GL_FOG_MODE, GL_EXP);
   r->Print(5, 5, "fog", Color::White);
+  EXPECT_FALSE(TextGlState::IsOpen());  // another fog was on: nothing is left open
   EXPECT_TRUE(glIsEnabled(GL_FOG));
   GLfloat c[4], start, end;
   GLint mode;
@@ -90,6 +91,7 @@ TEST_F(TextTest, FogStateIsRestored) {
   EXPECT_EQ(mode, GL_EXP);
   glDisable(GL_FOG);
   r->Print(5, 5, "fog", Color::White);
+  TextGlState::Close();  // as whatever draws next does
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   // The fog of the print itself leaves z = 0 untouched: full colour.
@@ -99,6 +101,29 @@ TEST_F(TextTest, FogStateIsRestored) {
   std::vector<unsigned char> px = Read();
   ASSERT_TRUE(Bounds(px, &x1, &y1, &x2, &y2));
   EXPECT_EQ(At(px, (x1 + x2) / 2, (y1 + y2) / 2)[0], 255);
+}
+
+// A run of prints keeps texturing and fog on between its draws; what draws
+// next closes that state first and draws as after a single print.
+TEST_F(TextTest, WhatDrawsAfterARunOfPrintsDrawsWithoutTheirState) {
+  TextRenderer* r = Renderer(16, 0);
+  r->Print(5, 5, "ab", Color::White);
+  TextGlState::Close();
+  const std::vector<unsigned char> alone = Read();
+  Clear();
+  r->Print(5, 60, "zz", Color::White);
+  r->Print(5, 5, "ab", Color::White);  // goes on from the print before
+  EXPECT_TRUE(TextGlState::IsOpen());
+  glColor4f(1, 0, 0, 1);
+  GlUtils2d::FillRectangle(120, 10, 129, 19);
+  EXPECT_FALSE(TextGlState::IsOpen());
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  const std::vector<unsigned char> run = Read();
+  EXPECT_EQ(std::vector<int>(At(run, 125, 15), At(run, 125, 15) + 3), std::vector<int>({255, 0, 0}));
+  for (int y = 0; y < 40; y++)
+    for (int x = 0; x < 100; x++)
+      ASSERT_EQ(At(run, x, y)[0], At(alone, x, y)[0]) << x << "," << y;
 }
 
 TEST_F(TextTest, HighBytesDrawNothingAndNeverReachOtherRenderersLists) {
