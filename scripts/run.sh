@@ -122,7 +122,7 @@ fi
 shot="$work/screenshot.png"
 rm -f -- "$shot"
 status=0
-timeout 60 "$root/tests/support/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
+timeout --foreground 60 "$root/tests/support/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
 if [ "$status" -eq 124 ]; then
   echo "run: the game was stopped after 60 s" >&2
 fi

@@ -38,7 +38,9 @@ class RunCommand : public ::testing::Test {
     std::vector<std::string> env = {"XDG_CACHE_HOME=" + dir_ + "/cache",
                                     std::string("TORVY_BUILD_DIR=") + BUILD_DIR};
     if (!display) env.push_back("DISPLAY=");
-    ChildResult r = RunChild({"/bin/bash", "-c", "exec bash \"$0\" \"$1\" 2>\"$2\"", RUN_SH,
+    // A session of its own, as from a terminal: the command's process group
+    // is the one a Ctrl-C reaches.
+    ChildResult r = RunChild({"/bin/bash", "-c", "exec setsid bash \"$0\" \"$1\" 2>\"$2\"", RUN_SH,
                               link_, dir_ + "/stderr.txt"},
                              dir_, env);
     stderr_ = ReadFile(dir_ + "/stderr.txt");
@@ -118,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, Headless,
     ::testing::Values(HeadlessCase{"shot", 0, true, "saved\tscreenshot\ttrue"},
                       HeadlessCase{"quit", 5, false, "first stage\tquit"},
+                      // A Ctrl-C reaches the game at once, not at the 60 s stop.
+                      HeadlessCase{"interrupt", 130, false, "first stage\tinterrupt"},
                       // The failure path ends the game with SIGKILL.
                       HeadlessCase{"fail", 128 + 9, false, "in function 'UI_Loop'"}),
     [](const ::testing::TestParamInfo<HeadlessCase>& info) { return info.param.mode; });

@@ -4,6 +4,7 @@
 --         an editor, and presses F12
 --   shot  saves the screenshot the run command asks for
 --   quit  ends with status 5 and saves nothing
+--   interrupt  sends SIGINT to the command's process group, as Ctrl-C does
 --   fail  a script error
 dofile("data/xdo.lua")
 local platform, program, command, shot_path = ...
@@ -41,6 +42,7 @@ function UI_Loop()
       TriggerExit()
     end
     if mode == "quit" then os.exit(5) end
+    if mode == "interrupt" then os.execute("kill -INT -$(cut -d' ' -f6 /proc/self/stat)") end
     if mode == "fail" then error("boom") end
   end
   if frame > 300 then print("no reload") TriggerExit() end
