@@ -217,7 +217,9 @@ constexpr FixedRow kFixed[] = {
     {"LoadName", "n", false, [](lua_State*, const Arg* a) { glLoadName(U(a[0])); return 0; }},
     {"NewList", "ne", false,
      [](lua_State*, const Arg* a) {
+       const bool was_open = g_list_open;
        glNewList(U(a[0]), a[1].e);
+       if (was_open) return 0;  // GL refuses a list in a list: the open one goes on
        // Whether GL began the list, where it can be asked.
        GLint list = 1;
        if (!MaybeInBegin()) glGetIntegerv(GL_LIST_INDEX, &list);
@@ -942,9 +944,11 @@ int CopyTexImage(lua_State* L) {
   GLint level = glbind_to_int(lua_tonumber(L, 1)), border = glbind_to_int(lua_tonumber(L, 3));
   GLint x = glbind_to_int(lua_tonumber(L, 4)), y = glbind_to_int(lua_tonumber(L, 5));
   GLint width = glbind_to_int(lua_tonumber(L, 6));
-  if (lua_type(L, 7) == LUA_TNUMBER)
-    glCopyTexImage2D(GL_TEXTURE_2D, level, format, x, y, width,
-                     glbind_to_int(lua_tonumber(L, 7)), border);
+  const bool two_d = lua_type(L, 7) == LUA_TNUMBER;
+  const GLint height = two_d ? glbind_to_int(lua_tonumber(L, 7)) : 1;
+  if (!glbind_rect_fits(x, y, width, height)) glbind_arg_error(L, name);
+  if (two_d)
+    glCopyTexImage2D(GL_TEXTURE_2D, level, format, x, y, width, height, border);
   else
     glCopyTexImage1D(GL_TEXTURE_1D, level, format, x, y, width, border);
   return 0;
@@ -958,6 +962,8 @@ int CopyTexSubImage(lua_State* L) {
     if (k <= 7) a[k - 1] = glbind_to_int(lua_tonumber(L, k));
   }
   // level, x, y, x offset, width [, y offset, height]
+  if (!glbind_rect_fits(a[1], a[2], a[4], given > 6 ? a[6] : 1))
+    glbind_arg_error(L, "CopyTexSubImage");
   if (given > 6)
     glCopyTexSubImage2D(GL_TEXTURE_2D, a[0], a[3], a[5], a[1], a[2], a[4], a[6]);
   else

@@ -77,6 +77,10 @@ expect_errors({
   {"ReadPixels", "arg", 0, 1 / 0, 512, 512, "RGBA", {}},
   {"ReadPixels", "arg", -1 / 0, 0, 16, 16, "RGBA", {}},
   {"ReadPixels", "arg", 0, 0, max_w + 1, 1, "RGBA", {}},
+  {"CopyTexImage", "arg", 0, "RGBA", 0, 2147483647, 0, 8, 8},
+  {"CopyTexImage", "arg", 0, "RGBA", 0, 0, 0, 2147483647},
+  {"CopyTexSubImage", "arg", 0, 0, -2147483648, 0, 8, 0, 8},
+  {"CopyTexSubImage", "arg", 0, 0, 0, 0, max_w + 1},
 })
 gl.ReadPixels(-8, -8, 16, 16, "RGBA", {})  -- partly outside the window
 gl.ReadPixels(0, 0, max_w, 1, "RGBA", {})
@@ -123,6 +127,16 @@ for _, mode in ipairs({"COMPILE", "COMPILE_AND_EXECUTE"}) do
   gl.CallList(lists + 1)  -- after the End
   gl.EndList()
   no_gl_error("a list compiled around a refused call (" .. mode .. ")")
+end
+-- A list GL refuses to start inside the one compiled leaves that one going.
+for _, mode in ipairs({"COMPILE", "COMPILE_AND_EXECUTE"}) do
+  gl.NewList(lists, mode)
+  gl.Begin("POINTS")
+  gl.NewList(lists + 1, mode)
+  raises(refused:format("CallList"), gl.CallList, lists + 1)
+  gl.End()
+  gl.EndList()
+  drain()
 end
 gl.NewList(lists, "COMPILE")
 gl.Begin("POINTS")
