@@ -1318,14 +1318,29 @@ int TextClosingCall(lua_State* L) {
   return static_cast<const luaL_Reg*>(lua_touserdata(L, lua_upvalueindex(1)))->func(L);
 }
 
+// Calls that only feed the primitive a gl.Begin (or a list) started, or the
+// current values a draw takes later: whatever starts that draw closed the
+// state already, so these hot calls go straight to their function.
+bool FeedsAPrimitive(const char* name) {
+  static const char* const kNames[] = {"ArrayElement", "Color", "EdgeFlag", "EvalCoord",
+                                       "EvalPoint", "Index", "Normal", "TexCoord", "Vertex"};
+  for (const char* n : kNames)
+    if (strcmp(n, name) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 void glbind_open(lua_State* L, const luaL_Reg* functions) {
   static const luaL_Reg none[] = {{nullptr, nullptr}};
   luaL_openlib(L, "gl", none, 0);
   for (const luaL_Reg* f = functions; f->name != nullptr; ++f) {
-    lua_pushlightuserdata(L, const_cast<luaL_Reg*>(f));
-    lua_pushcclosure(L, TextClosingCall, 1);
+    if (FeedsAPrimitive(f->name)) {
+      lua_pushcfunction(L, f->func);
+    } else {
+      lua_pushlightuserdata(L, const_cast<luaL_Reg*>(f));
+      lua_pushcclosure(L, TextClosingCall, 1);
+    }
     lua_setfield(L, -2, f->name);
   }
 }
