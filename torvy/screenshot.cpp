@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Vund/source/Base.h"
-#include "Vund/source/OpenGl.h"
 #include "Vund/source/Os.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
@@ -197,7 +196,6 @@ void keep_presented_frames(VundWindow* window) { window->SetFrameHook(on_frame);
 bool screenshot_to(const std::string& path) {
   VundWindow* win = window();
   if (!win->IsCreated()) return false;
-  TextGlState::Close();
   FILE* file = fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   int width = win->GetWidth(), height = win->GetHeight();

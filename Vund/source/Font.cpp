@@ -408,14 +408,15 @@ void TextRenderer::Print(int x, int y, const std::string& text, const Color& col
     glGetFloatv(GL_FOG_START, &old_start);
     glGetFloatv(GL_FOG_END, &old_end);
     glGetIntegerv(GL_FOG_MODE, &old_mode);
-  } else {
-    glEnable(GL_FOG);
   }
-  const GLfloat black[4] = {0, 0, 0, 1};
-  glFogfv(GL_FOG_COLOR, black);
-  glFogf(GL_FOG_START, 0);
-  glFogf(GL_FOG_END, 1);
-  glFogi(GL_FOG_MODE, GL_LINEAR);
+  if (!continuing) {
+    if (!fog_was_on) glEnable(GL_FOG);
+    const GLfloat black[4] = {0, 0, 0, 1};
+    glFogfv(GL_FOG_COLOR, black);
+    glFogf(GL_FOG_START, 0);
+    glFogf(GL_FOG_END, 1);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+  }
 
   int pen_x = x - font_->GetX1(bitmap_, text[0]);
   int pen_y = y + font_->GetAscent(bitmap_);

@@ -32,7 +32,6 @@ void SetUpContext(int width, int height) {
 void SetViewport(int width, int height) { glViewport(0, 0, width, height); }
 
 void BeginFrame(int width, int height, bool clear_stencil) {
-  TextGlState::Close();
   glClear(GL_COLOR_BUFFER_BIT | (clear_stencil ? GL_STENCIL_BUFFER_BIT : 0));
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
