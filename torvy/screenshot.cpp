@@ -23,6 +23,9 @@ struct KeptFrame {
   bool filled = false;
 } kept;
 
+// The frame last presented went to the window system without a copy.
+bool held_by_window_system = false;
+
 bool can_keep() { return epoxy_gl_version() >= 30 ||
                          epoxy_has_gl_extension("GL_ARB_framebuffer_object"); }
 
@@ -89,10 +92,10 @@ void copy_back_buffer(int width, int height) {
 }
 
 void on_frame(VundWindow* window, VundWindow::FrameEvent event) {
-  if (event == VundWindow::kContextEnding)
-    drop_kept();
-  else if (Os::CanReadPresented(window->GetOsData()))
-    kept.filled = false;  // the window system keeps this one
+  held_by_window_system =
+      event != VundWindow::kContextEnding && Os::CanReadPresented(window->GetOsData());
+  if (event == VundWindow::kContextEnding || held_by_window_system)
+    drop_kept();  // nothing to keep, or the window system keeps this one
   else
     copy_back_buffer(window->GetWidth(), window->GetHeight());
 }
@@ -147,10 +150,15 @@ void flip_rows(int width, int height, unsigned char* pixels) {
 }
 
 // The frame last presented into the buffer (w x h x 4 bytes, red first, top
-// row first).
-void read_presented(VundWindow* window, int width, int height, unsigned char* pixels) {
+// row first). False when that frame is gone: the window system held it and
+// cannot give it back now (the window has left the screen since), and the
+// front buffer would give black.
+bool read_presented(VundWindow* window, int width, int height, unsigned char* pixels) {
   bool from_copy = kept.filled && kept.width == width && kept.height == height;
-  if (!from_copy && Os::ReadPresented(window->GetOsData(), width, height, pixels)) return;
+  if (!from_copy) {
+    if (Os::ReadPresented(window->GetOsData(), width, height, pixels)) return true;
+    if (held_by_window_system) return false;
+  }
   DefaultPacking packing;
   GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);
   if (from_copy) {
@@ -166,6 +174,7 @@ void read_presented(VundWindow* window, int width, int height, unsigned char* pi
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, old_read);
   flip_rows(width, height, pixels);
+  return true;
 }
 
 // libpng reports errors by long-jumping here: nothing with a destructor
@@ -196,12 +205,15 @@ void keep_presented_frames(VundWindow* window) { window->SetFrameHook(on_frame);
 bool screenshot_to(const std::string& path) {
   VundWindow* win = window();
   if (!win->IsCreated()) return false;
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
   int width = win->GetWidth(), height = win->GetHeight();
   LOGF("screeny %dx%d\n", width, height);
   std::vector<unsigned char> pixels(size_t(width) * height * 4);
-  read_presented(win, width, height, pixels.data());
+  if (!read_presented(win, width, height, pixels.data())) {
+    LOGF("screenshot: the window left the screen after its frame was shown; no picture\n");
+    return false;
+  }
+  FILE* file = fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
   // The window shows every pixel opaque, whatever its alpha holds (the clear
   // leaves 0 there, blending partial values): so does the picture.
   for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;

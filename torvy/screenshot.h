@@ -16,5 +16,7 @@ class VundWindow;
 void keep_presented_frames(VundWindow* window);
 
 // Writes the frame last presented (before any, the front buffer) at the
-// window's size. False when the file does not open or cannot be written.
+// window's size. False when the file does not open or cannot be written,
+// and when the frame is gone (the window system held it and the window has
+// left the screen since); no file is made then.
 bool screenshot_to(const std::string& path);

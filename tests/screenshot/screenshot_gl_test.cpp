@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,6 +138,22 @@ TEST_F(ScreenshotTest, AWindowPartlyOffTheScreen) {
   ASSERT_TRUE(gShotInRenderResult);
   ExpectScene(gShotInRender, 255, 0, 0);
   ExpectShot("after.png", 0, 255, 0);
+}
+
+// A frame the window system held cannot come back once the window has left
+// the screen: no picture rather than a black one, and no file; the next
+// frame is kept by the engine and shots work again.
+TEST_F(ScreenshotTest, AFrameTheWindowSystemCanNoLongerGiveBack) {
+  Frame(Color(1, 0, 0, 1));
+  ASSERT_TRUE(Os::CanReadPresented(window()->GetOsData()));
+  SDL_SetWindowPosition(window()->GetOsData()->window, 1200, 100);
+  SDL_PumpEvents();
+  ASSERT_FALSE(Os::CanReadPresented(window()->GetOsData()));
+  const std::string gone = dir_ + "/gone.png";
+  EXPECT_FALSE(screenshot_to(gone));
+  EXPECT_NE(access(gone.c_str(), F_OK), 0);
+  Frame(Color(0, 1, 0, 1));
+  ExpectShot("again.png", 0, 255, 0);
 }
 
 TEST_F(ScreenshotTest, PixelStateAScriptLeftIsNeitherUsedNorLost) {
