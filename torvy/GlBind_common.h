@@ -142,12 +142,12 @@ inline bool glbind_number_at(lua_State* L, int index, lua_Number* out) {
 // The two error texts; they raise a Lua error and do not return.
 // `name` is the wrapper's Lua name without "gl.", as "Viewport".
 int glbind_arg_error(lua_State* L, const char* name);
+int glbind_string_error(lua_State* L, const char* name);
 
 // luaL_openlib(L, "gl", functions, 0), each function first ending a text
 // print's deferred state (TextGlState): a script's GL calls see and draw with
 // the state a print leaves. Leaves the gl table on the stack.
 void glbind_open(lua_State* L, const luaL_Reg* functions);
-int glbind_string_error(lua_State* L, const char* name);
 
 // How many values gl.Get, gl.GetArray and gl.GetConst return for `pname`.
 int glbind_query_count(GLenum pname);

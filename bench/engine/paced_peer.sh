@@ -4,8 +4,8 @@
 # side_by_side.sh runs the peer unpaced, back to back, while this engine sleeps
 # out each 60 Hz period. On a virtual machine that alone changes a frame's cost:
 # after a sleep the software rasteriser's idle threads must be woken by the
-# hypervisor and the caches are cold (the peer's own empty frame costs about
-# twice as much paced). Here the peer's games run from a temporary copy whose
+# hypervisor and the caches are cold (the peer's own empty frame costs 1.5 to 2
+# times as much paced). Here the peer's games run from a temporary copy whose
 # per-frame sleep waits for the next 60 Hz tick, as this engine's clock pacing
 # does; the peer's folders stay where they are. ENGINE, PEER_BENCH, ROUNDS and
 # FRAMES as in side_by_side.sh. Ratio: engine / peer main-thread CPU per frame.
