@@ -300,7 +300,11 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   gws.min_aspect_ratio = float(width) / float(height);
   gws.min_inverse_aspect_ratio = float(height) / float(width);
   ASSERT(window()->Create(width, height, false, gws));
+  // The bench's unpaced build runs frames back to back, to set a frame's own
+  // cost beside an engine that does; the engine itself always paces.
+#ifndef TORVY_BENCH_UNPACED
   window()->SetVSync(true);
+#endif
 
   char cwd[4096];
   LOGF("path: %s\n", getcwd(cwd, sizeof(cwd)) ? cwd : "(unknown)");

@@ -6,8 +6,10 @@
 // too large to draw, each within a CPU budget, and prints its own figures.
 // Run on a display (a virtual one will do):
 //   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames] [game...]
-// RUNS=n runs each game n times (3) and prints medians. side_by_side.sh here
-// gives the ratio to the peer engine through the peer's own script.
+// RUNS=n runs each game n times (3) and prints medians. UNPACED=1 runs the
+// bench's build that runs frames back to back instead of pacing them to
+// 60 Hz. side_by_side.sh here gives the ratio to the peer engine through the
+// peer's own script, against_peer.sh through this driver.
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const char* engine = ENGINE;
 
 struct Figures {
   double cpu_per_frame_ms = -1;
@@ -87,7 +91,7 @@ Figures RunOnce(const std::string& dir, const std::string& frames) {
     close(out[1]);
     if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("BENCH_FRAMES", frames.c_str(), 1);
-    execl(ENGINE, ENGINE, static_cast<char*>(nullptr));
+    execl(engine, engine, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> games(argv + std::min(argc, 2), argv + argc);
   if (games.empty()) games = {"empty", "text", "quads", "glyphs", "startup", "huge_text"};
   int runs = getenv("RUNS") ? std::max(1, atoi(getenv("RUNS"))) : 3;
+  if (getenv("UNPACED") != nullptr && strcmp(getenv("UNPACED"), "1") == 0) engine = UNPACED_ENGINE;
   bool ok = true;
   for (const std::string& game : games) ok = RunGame(game, frames, runs) && ok;
   return ok ? 0 : 1;
