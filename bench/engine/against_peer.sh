@@ -19,6 +19,9 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Both engines on one virtual display of their own.
+[[ -n ${AGAINST_PEER_ON_XVFB:-} ]] ||
+  AGAINST_PEER_ON_XVFB=1 exec "$HERE/../../tests/support/with_xvfb.sh" bash "$0" "$@"
 MODE=${1:-}
 [[ $MODE == paced || $MODE == unpaced ]] || { echo "usage: $0 paced|unpaced [game...]" >&2; exit 2; }
 shift
@@ -30,9 +33,7 @@ GAMES=${*:-empty text quads}
 ROUNDS=${ROUNDS:-5}; FRAMES=${FRAMES:-600}
 command -v love >/dev/null || { echo "love (LOVE 11.4) is not installed: run side_by_side.sh once" >&2; exit 1; }
 TMP=$(mktemp -d /tmp/against-peer.XXXXXX)
-XVFB_PID=
-cleanup() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$TMP"; }
-trap cleanup EXIT
+trap 'rm -rf "$TMP"' EXIT
 # The peer's harness sleeps opts.sleep (1 = 1 ms) at the end of a frame; the
 # paced copy sleeps until the next tick of a 60 Hz clock instead.
 pace='if opts.sleep ~= 0 then local now = love.timer.getTime(); PACE_AT = math.max((PACE_AT or now) + 1 / 60, now); love.timer.sleep(PACE_AT - now) end'
@@ -44,12 +45,7 @@ for g in $GAMES; do
 done
 peer_sleep=$([[ $MODE == paced ]] && echo 1 || echo 0)
 ours_unpaced=$([[ $MODE == unpaced ]] && echo 1 || echo 0)
-exec {DFD}>"$TMP/displayfd"
-Xvfb -displayfd "$DFD" -screen 0 1280x1024x24 -nolisten tcp >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!; exec {DFD}>&-
-for _ in $(seq 100); do grep -q . "$TMP/displayfd" 2>/dev/null && break; sleep 0.1; done
-export DISPLAY=:$(tr -dc 0-9 <"$TMP/displayfd") LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
-export XDG_RUNTIME_DIR=$TMP
+export GALLIUM_DRIVER=llvmpipe XDG_RUNTIME_DIR=$TMP
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 echo "# $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $FRAMES frames a run, $ROUNDS rounds, both $MODE"
 for g in $GAMES; do
