@@ -710,8 +710,11 @@ inline Coroutine* RecordOf(lua_State* co) {
 // the error object) there. Returns their count, or -1 after an error.
 inline __attribute__((always_inline)) int Resume(lua_State* L, Coroutine* c, int narg) {
   if (c->state != State::kSuspended) {
+    // The library's own texts: an active coroutine is running when it
+    // resumes itself, and normal when it resumed the one that resumes it.
     lua_pushstring(L, c->state == State::kDead ? "cannot resume dead coroutine"
-                                               : "cannot resume non-suspended coroutine");
+                      : ThreadOf(c) == L       ? "cannot resume running coroutine"
+                                               : "cannot resume normal coroutine");
     return -1;
   }
   lua_State* co = ThreadOf(c);

@@ -144,8 +144,34 @@ void delete_queued_gl_names() {
   to_delete_textures.clear();
 }
 
+// loadfile's message, which the chunk left in file_err: read without
+// metamethods (a game that guards its globals may refuse the read) and under
+// the protected path (the name's string may be made now, and a collection
+// then can run a finaliser).
+struct LoadMessage {
+  bool found = false;
+  std::string text;
+};
+
+int read_load_message(lua_State* state) {
+  LoadMessage* message = static_cast<LoadMessage*>(lua_touserdata(state, 1));
+  lua_pop(state, 1);
+  lua_pushliteral(state, "file_err");
+  lua_rawget(state, LUA_GLOBALSINDEX);
+  // Nothing below calls into Lua: no longjmp can leave the string half made.
+  if (lua_isstring(state, -1)) {
+    message->found = true;
+    message->text = lua_error_text(state, -1);
+  }
+  lua_pop(state, 1);
+  return 0;
+}
+
 // The profiler snippet; a folder we cannot write to is no reason to end a game.
+// The profiler is optional: read without metamethods, as a strict game
+// declares no global it does not use.
 const char kProfilerSnippet[] =
+    "local pepperfish_profiler = rawget(_G, \"pepperfish_profiler\") "
     "if pepperfish_profiler then "
     "  pepperfish_profiler:stop() "
     "  local file, err = io.open(\"profile_%d.txt\", \"w\") "
@@ -213,9 +239,10 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
       loaded = true;
     } else if (prefix[0] != '\0') {
       // loadfile's own message, without the position of the chunk that asserts it.
-      lua_getglobal(L, "file_err");
-      log_failed_attempt(prefix + name, lua_error_text(L, lua_isstring(L, -1) ? -1 : -2));
-      lua_pop(L, 1);
+      LoadMessage message;
+      if (lua_cpcall(L, read_load_message, &message) != 0) HOST_LUA_CHECK();
+      log_failed_attempt(prefix + name,
+                         message.found ? message.text : lua_error_text(L, -1));
       lua_pop(L, 1);
     }
   }
@@ -256,7 +283,11 @@ void luainit(int argc, const char** argv) {
 }
 
 void luashutdown() {
-  CHECK(luaL_dostring(L, StringPrintf(kProfilerSnippet, int(time(nullptr))).c_str()) == 0);
+  bool profiler_snippet_ran =
+      luaL_dostring(L, StringPrintf(kProfilerSnippet, int(time(nullptr))).c_str()) == 0;
+  // The one line that says why.
+  if (!profiler_snippet_ran) LOGF("%s", lua_error_text(L, -1).c_str());
+  CHECK(profiler_snippet_ran);
   LOGF("lua closing");
   lua_close(L);
   LOGF("lua closed");

@@ -164,6 +164,66 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.where) + "_" + info.param.how;
     });
 
+// ---- A game's own globals and guards ----
+
+// The engine's wrap.lua hands every callback its arguments and every error its
+// message, place and traceback, whatever the game gives the globals it uses.
+class OwnGlobals : public Game, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OwnGlobals, CallbacksGetTheirArgumentsAndErrorsTheirTraceback) {
+  Use("globals", true);
+  GameRun r = Start({GetParam()});
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  EXPECT_EQ(r.Count("UI_Loop\tms"), 3) << r.child.output;
+  EXPECT_EQ(r.Count("UI_Loop\tno ms"), 0) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("Crash\n")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("data/stage.lua:29: attempt to index local 'nothing' (a nil value)\n"
+                         "stack traceback:\n\tdata/stage.lua:29: in function 'UI_Loop'\n"))
+      << r.child.output;
+  EXPECT_FALSE(r.HasPiece("error in error handling")) << r.child.output;
+  EXPECT_EQ(r.Count("still running"), 0) << r.child.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replaced, OwnGlobals,
+                         ::testing::Values("select", "unpack", "error", "type", "tostring",
+                                           "debug", "table", "pairs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+// Reading an undeclared global raises: the engine reads its optional ones
+// (the profiler) without asking the guard, at every close of the state.
+TEST_F(Game, AGameThatGuardsItsGlobalsReloadsAndEndsNormally) {
+  Use("strict", true);
+  GameRun r = Start();
+  EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"load\t1", "taken\t1", "lua closing", "load\t2", "taken\t2",
+                         "lua closing", "load\t3", "taken\t3", "lua closing", "exiting"}))
+      << r.child.output;
+  EXPECT_FALSE(r.HasPiece("Error at")) << r.child.output;
+}
+
+// The host's own reads of Lua go through the protected path: a guard that
+// raises there ends in the failure path with its message, not in Lua's panic.
+TEST_F(Game, AWrapThatLocksTheGlobalsEndsInTheFailurePath) {
+  Use("locked", true);
+  GameRun r = Start();
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  EXPECT_FALSE(r.HasPiece("PANIC")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("new global 'file_err' refused")) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("Error at torvy/core.cpp:")) << r.child.output;
+  EXPECT_FALSE(r.dump.empty()) << r.child.output;
+}
+
+TEST_F(Game, AProfilerThatFailsAtTheCloseSaysWhy) {
+  Use("exits", true);
+  GameRun r = Start({"profile_fails"});
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  size_t message = r.child.output.find(": the profiler broke\n");
+  ASSERT_NE(message, std::string::npos) << r.child.output;
+  EXPECT_LT(message, r.child.output.find("Error at torvy/core.cpp:")) << r.child.output;
+}
+
 // ---- Where the scripts are looked for ----
 
 struct LoadCase {

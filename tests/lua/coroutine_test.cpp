@@ -114,7 +114,12 @@ const Case kErrors[] = {
     {"resume_running_and_dead",
      "local co co = coroutine.create(function() return coroutine.resume(co) end)\n"
      "print(coroutine.resume(co)) print(coroutine.resume(co))",
-     "true\tfalse\tcannot resume non-suspended coroutine\nfalse\tcannot resume dead coroutine\n"},
+     "true\tfalse\tcannot resume running coroutine\nfalse\tcannot resume dead coroutine\n"},
+    {"resume_normal",
+     "local outer outer = coroutine.create(function()\n"
+     "  return coroutine.resume(coroutine.create(function() return coroutine.resume(outer) end)) end)\n"
+     "print(coroutine.resume(outer))",
+     "true\ttrue\tfalse\tcannot resume normal coroutine\n"},
     {"yield_outside_coroutine", "print(pcall(coroutine.yield, 1))",
      "false\tattempt to yield from outside a coroutine\n"},
     {"create_needs_lua_function",

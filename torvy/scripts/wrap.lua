@@ -1,6 +1,14 @@
 -- The engine's own wrap.lua, used when a game's data/ folder has none.
 -- Every call from the engine comes through generic_wrap.
 
+-- Taken now: a game may give any global a meaning of its own (a menu's
+-- select, a debug flag, error = nil), and every callback goes through here.
+local debug_getinfo, debug_getlocal, debug_traceback = debug.getinfo, debug.getlocal, debug.traceback
+local error, next, select, tostring, type, unpack, xpcall =
+      error, next, select, tostring, type, unpack, xpcall
+local concat = table.concat
+local globals = _G
+
 -- A line of the traceback, as Lua's own traceback writes it; the callback's
 -- level is named by the global the engine called it by.
 local function describe(info, callback_name)
@@ -19,7 +27,7 @@ local function describe(info, callback_name)
 end
 
 local function global_name(value)
-  for name, global in pairs(_G) do
+  for name, global in next, globals do
     if global == value then return name end
   end
 end
@@ -33,25 +41,25 @@ local function add_traceback(message)
   if type(message) ~= "string" and type(message) ~= "number" then return message end
   -- Level 1 is this handler; below the callback come the runner, xpcall and wrap.
   local bottom = 2
-  while debug.getinfo(bottom, "f") and debug.getinfo(bottom, "f").func ~= wrap do
+  while debug_getinfo(bottom, "f") and debug_getinfo(bottom, "f").func ~= wrap do
     bottom = bottom + 1
   end
-  if not debug.getinfo(bottom, "f") then return debug.traceback(message, 2) end
-  local _, callback = debug.getlocal(bottom, 1)
+  if not debug_getinfo(bottom, "f") then return debug_traceback(message, 2) end
+  local _, callback = debug_getlocal(bottom, 1)
   local last = bottom - 3
   -- A deep recursion shows its first 12 levels and its last 10.
   local cut = last - 1 > 22
   local lines = {tostring(message), "\nstack traceback:"}
   for level = 2, last do
     if not cut or level < 14 or level > last - 10 then
-      local info = debug.getinfo(level, "nSlf")
+      local info = debug_getinfo(level, "nSlf")
       local name = info.func == callback and global_name(callback) or nil
       lines[#lines + 1] = describe(info, name)
     elseif level == 14 then
       lines[#lines + 1] = "\n\t..."
     end
   end
-  return table.concat(lines)
+  return concat(lines)
 end
 
 local function pass_on(ok, ...)

@@ -10,6 +10,9 @@ if how == "profile" then
     report = function(self, file) print("report into", io.type(file)) end,
   }
 end
+if how == "profile_fails" then
+  pepperfish_profiler = {stop = function() error("the profiler broke") end}
+end
 function UI_Loop()
   frame = frame + 1
   if frame == 2 then
@@ -17,7 +20,7 @@ function UI_Loop()
     if how == "close" then
       os.execute(os.getenv("CLOSE_WINDOW") .. " $(xdotool search --name 'Pellin Varrow' | head -n 1)")
     end
-    if how == "profile" then TriggerExit() end
+    if how == "profile" or how == "profile_fails" then TriggerExit() end
   end
   print("UI_Loop", frame)
   if frame > 300 then print("still running") TriggerExit() end
