@@ -10,7 +10,9 @@
 # (screenshots, profiles) stay in it.
 # With no display (DISPLAY unset) it starts a virtual one, hands the game the
 # arguments "screenshot FILE", lets it run and prints the picture's path when
-# there is one. The exit status is the game's.
+# there is one. FILE is screenshot.png in the working folder, or
+# screenshot-2.png (-3, ...) while other starts without a display on the same
+# game run. The exit status is the game's.
 # TORVY_BUILD_DIR names another configured build folder to take the engine
 # from (the tests run their own build's).
 set -euo pipefail
@@ -28,10 +30,14 @@ if [ ! -d "$given" ]; then
   exit 2
 fi
 # The real path: a game reached through a link shares its working folder.
-game=$(cd -- "$given" && pwd -P)
+# The x keeps a newline that ends the name, which $(...) would drop.
+game=$(cd -- "$given" && pwd -P && echo x)
+game=${game%$'\nx'}
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
-bash "$root/scripts/setup.sh" >&2
+# Two starts at once on a fresh machine would both install and fetch.
+mkdir -p -- "$root/build"
+flock -o "$root/build" bash "$root/scripts/setup.sh" >&2
 build=${TORVY_BUILD_DIR:-$root/build/release}
 engine="$build/bin/torvy"
 # Even the build tool's own up-to-date check takes seconds; a stamp of the
@@ -44,16 +50,32 @@ newer() {
     -o -path "$game" \) -prune -o -newer "$stamp" -print -quit
   find -L "$root/deps/" -maxdepth 1 -newer "$stamp" -print -quit 2>/dev/null || true
 }
-if [ ! -x "$engine" ] || [ ! -e "$stamp" ] || [ -n "$(newer)" ]; then
-  # A configured tree re-runs its configure step itself when a CMakeLists changed.
-  if [ ! -f "$build/CMakeCache.txt" ] ||
-     { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+stale() {
+  [ ! -x "$engine" ] || [ ! -e "$stamp" ] || [ -n "$(newer)" ]
+}
+if stale; then
+  # Two builds in one tree at once break each other: a start that finds
+  # another building waits for it, and then mostly has nothing left to do.
+  # The build's commands get no copy of the lock, so that a server one leaves
+  # running (a compiler cache) does not hold it.
+  mkdir -p -- "$build"
+  exec {lock}<"$build"
+  if ! flock -n "$lock"; then
+    echo "run: waiting for another start's build in $build" >&2
+    flock "$lock"
   fi
-  # Taken before the build, so that a file edited meanwhile is newer.
-  touch "$stamp.new"
-  cmake --build "$build" -j "$(nproc)" --target torvy_engine >&2
-  mv -f "$stamp.new" "$stamp"
+  if stale; then
+    # A configured tree re-runs its configure step itself when a CMakeLists changed.
+    if [ ! -f "$build/CMakeCache.txt" ] ||
+       { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
+      cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release {lock}<&- >/dev/null
+    fi
+    # Taken before the build, so that a file edited meanwhile is newer.
+    touch "$stamp.new"
+    cmake --build "$build" -j "$(nproc)" --target torvy_engine {lock}<&- >&2
+    mv -f "$stamp.new" "$stamp"
+  fi
+  exec {lock}<&-
 fi
 
 if [ -n "${XDG_CACHE_HOME:-}" ]; then
@@ -69,6 +91,10 @@ case $name in [-.]*) name=_${name:1} ;; esac
 key=$(printf '%s' "$game" | sha1sum)
 work="$cache/torvy-run/${name:-root}-${key:0:12}"
 mkdir -p -- "$work/torvy"
+# Starts at once fill the folder one after the other: each would find the
+# other's new links in its way, or take away one the other just made.
+exec {lock}<"$work"
+flock "$lock"
 
 # What the working folder should link to. Names the engine looks for are
 # linked even when the game has none yet (a dangling link), so that one added
@@ -98,7 +124,8 @@ shopt -u nullglob dotglob
 for at in "$work"/* "$work"/.[!.]* "$work"/torvy/* "$work"/torvy/.[!.]*; do
   [ -L "$at" ] || continue
   entry=${at#"$work"/}
-  if [ "${want[$entry]+set}" != set ] || [ "$(readlink -- "$at")" != "${want[$entry]}" ]; then
+  target=$(readlink -- "$at" && echo x)
+  if [ "${want[$entry]+set}" != set ] || [ "${target%$'\nx'}" != "${want[$entry]}" ]; then
     rm -f -- "$at"
   fi
 done
@@ -112,6 +139,30 @@ for entry in "${!want[@]}"; do
   ln -s -- "${want[$entry]}" "$at"
 done
 
+# Without a display the game saves a picture. A start takes the first name
+# no other running start holds a lock on, and holds it until its game ends,
+# so that the path it prints is the picture its own game took.
+if [ -z "${DISPLAY:-}" ]; then
+  for ((n = 1; ; n++)); do
+    shot=$work/screenshot.png
+    [ "$n" -eq 1 ] || shot=$work/screenshot-$n.png
+    # A link to a file of the game is no picture of this start.
+    if [ -L "$shot" ]; then rm -f -- "$shot"; fi
+    if [ -e "$shot" ] && [ ! -f "$shot" ]; then continue; fi
+    if ! { exec {held}>>"$shot"; } 2>/dev/null; then
+      [ -e "$shot" ] && continue
+      echo "run: cannot write $shot" >&2
+      exit 1
+    fi
+    if flock -n "$held"; then break; fi
+    exec {held}>&-
+  done
+  # An earlier start's picture is not this one's; an empty file is no picture.
+  : >"$shot"
+  trap '[ -s "$shot" ] || rm -f -- "$shot"' EXIT
+fi
+exec {lock}<&-
+
 cd -- "$work"
 echo "run: $game in $work" >&2
 
@@ -119,8 +170,6 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$engine"
 fi
 
-shot="$work/screenshot.png"
-rm -f -- "$shot"
 status=0
 timeout --foreground 60 "$root/tests/support/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
 if [ "$status" -eq 124 ]; then

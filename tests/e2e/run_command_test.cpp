@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "png_shot.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,29 @@ class RunCommand : public ::testing::Test {
       found.push_back(entry.path().string());
     return found;
   }
+
+  // Starts the command without a display on each game folder at once, all on
+  // one cache; start i printed to dir_/i.out and dir_/i.err. Their statuses.
+  std::vector<int> StartHeadless(const std::vector<std::string>& games, const std::string& cache) {
+    std::vector<std::string> argv = {"/bin/bash", "-c",
+                                     "cd \"$1\" && shift && i=0 && for game; do"
+                                     "  bash \"$0\" \"$game\" >$i.out 2>$i.err & pids+=($!); i=$((i+1));"
+                                     "done; i=0; for pid in \"${pids[@]}\"; do"
+                                     "  wait $pid; echo $? >$i.status; i=$((i+1));"
+                                     "done",
+                                     RUN_SH, dir_};
+    argv.insert(argv.end(), games.begin(), games.end());
+    RunChild(argv, "", {"XDG_CACHE_HOME=" + cache, std::string("TORVY_BUILD_DIR=") + BUILD_DIR,
+                        "DISPLAY="});
+    std::vector<int> statuses;
+    for (size_t i = 0; i < games.size(); ++i) {
+      std::string status = ReadFile(dir_ + "/" + std::to_string(i) + ".status");
+      statuses.push_back(status.empty() ? -1 : std::stoi(status));
+    }
+    return statuses;
+  }
+  std::string Out(size_t i) { return ReadFile(dir_ + "/" + std::to_string(i) + ".out"); }
+  std::string Err(size_t i) { return ReadFile(dir_ + "/" + std::to_string(i) + ".err"); }
 
   bool Has(const ChildResult& r, const std::string& piece) {
     return r.output.find(piece) != std::string::npos;
@@ -125,5 +149,57 @@ INSTANTIATE_TEST_SUITE_P(
                       // The failure path ends the game with SIGKILL.
                       HeadlessCase{"fail", 128 + 9, false, "in function 'UI_Loop'"}),
     [](const ::testing::TestParamInfo<HeadlessCase>& info) { return info.param.mode; });
+
+// Two starts at once on a game never started before: both fill the one
+// working folder, and each keeps the picture its own game saved (the games
+// wait for each other, so both run when they save).
+TEST_F(RunCommand, TwoHeadlessStartsAtOnceEachPrintTheirOwnPicture) {
+  WriteFile(game_ + "/mode.txt", "pair");
+  // Enough links at the top that the two fills overlap.
+  for (int i = 0; i < 40; ++i) WriteFile(game_ + "/file" + std::to_string(i), "");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    // The first two also find the build unstamped, and both would build.
+    if (attempt == 0) fs::remove(std::string(BUILD_DIR) + "/.run-built");
+    std::string cache = dir_ + "/cache" + std::to_string(attempt);
+    std::vector<int> statuses = StartHeadless({link_, link_}, cache);
+    std::vector<std::string> shots;
+    for (size_t i = 0; i < statuses.size(); ++i) {
+      EXPECT_EQ(statuses[i], 0) << Out(i) << Err(i);
+      std::vector<std::string> lines = SplitLines(Out(i));
+      ASSERT_FALSE(lines.empty()) << Err(i);
+      shots.push_back(lines.back());
+      // The game saved its picture where the start says it is.
+      EXPECT_NE((Out(i) + Err(i)).find("\ttrue\t" + shots.back() + "\n"), std::string::npos)
+          << Out(i) << Err(i);
+    }
+    EXPECT_NE(shots[0], shots[1]);
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(cache + "/torvy-run"))
+      folders.push_back(entry.path().string());
+    ASSERT_EQ(folders.size(), 1u);
+    for (const std::string& shot : shots) {
+      EXPECT_EQ(fs::path(shot).parent_path(), folders[0]);
+      Shot read;
+      EXPECT_TRUE(ReadPng(shot, &read)) << shot;
+      EXPECT_GT(read.width, 0);
+    }
+  }
+}
+
+// $(...) drops trailing newlines: the folder beside it, without the newline,
+// must not be the one that runs.
+TEST_F(RunCommand, AGameFolderWhoseNameEndsInANewlineRunsItself) {
+  std::string game = game_ + "\n";
+  fs::copy(game_, game, fs::copy_options::recursive);
+  WriteFile(game_ + "/mode.txt", "quit");
+  WriteFile(game + "/mode.txt", "shot");
+  std::vector<int> statuses = StartHeadless({game}, dir_ + "/cache");
+  EXPECT_EQ(statuses[0], 0) << Out(0) << Err(0);
+  std::vector<std::string> lines = SplitLines(Out(0));
+  ASSERT_FALSE(lines.empty()) << Err(0);
+  ASSERT_TRUE(fs::exists(lines.back())) << Out(0);
+  EXPECT_EQ(fs::read_symlink(fs::path(lines.back()).parent_path() / "data"), game + "/data");
+}
 
 }  // namespace

@@ -2,7 +2,9 @@
 -- it does:
 --   edit  edits its own game folder (named in folder.txt), as a user would in
 --         an editor, and presses F12
---   shot  saves the screenshot the run command asks for
+--   shot  saves the screenshot the run command asks for and prints its path
+--   pair  does what shot does once a second start's game runs too (each
+--         counts itself in arrived.txt of the working folder they share)
 --   quit  ends with status 5 and saves nothing
 --   interrupt  sends SIGINT to the command's process group, as Ctrl-C does
 --   fail  a script error
@@ -32,13 +34,35 @@ local function edit()
   xdo("key F12")
 end
 
+local function arrived()
+  local file = io.open("arrived.txt")
+  if not file then return 0 end
+  local count = select(2, file:read("*a"):gsub("\n", ""))
+  file:close()
+  return count
+end
+
 local frame = 0
 function UI_Loop()
   frame = frame + 1
+  if mode == "pair" and frame >= 2 then
+    if frame == 2 then
+      local file = assert(io.open("arrived.txt", "a"))
+      file:write("here\n")
+      file:close()
+    end
+    -- One that comes alone waits for the command's stop after 60 s.
+    if arrived() < 2 then
+      os.execute("sleep 0.02")
+      return
+    end
+    mode = "shot"
+    frame = 2
+  end
   if frame == 2 then
     if mode == "edit" then edit() end
     if mode == "shot" then
-      print("saved", command, ScreenshotTo(shot_path))
+      print("saved", command, ScreenshotTo(shot_path), shot_path)
       TriggerExit()
     end
     if mode == "quit" then os.exit(5) end
