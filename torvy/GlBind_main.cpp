@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Vund/source/OpenGl.h"
+
 const gl_str_value glbind_enum_table[] = {
 #include "GlBind_enum_table.inc"
     {nullptr, 0},
@@ -26,20 +28,25 @@ namespace {
 bool g_in_begin = false;
 bool g_list_ran = false;
 bool MaybeInBegin() { return g_in_begin || g_list_ran; }
+// The framework's lists hold back their deletes while GL may be in a primitive.
+void TellPrimitive() { GlNesting::SetMayBeInPrimitive(MaybeInBegin()); }
 
-// A list being compiled (begun by gl.NewList) and a gl.Begin inside it not
-// yet ended: GL cannot compile a list call there.
-bool g_list_open = false;
+// A list being compiled (begun by gl.NewList), kept where the framework's
+// lists see it: they then draw into it instead of compiling their own. And a
+// gl.Begin inside it not yet ended: GL cannot compile a list call there.
+bool ListOpen() { return GlNesting::IsCompiling(); }
+void SetListOpen(bool open) { GlNesting::SetCompiling(open); }
 bool g_list_begin = false;
 
 void BeforeList() {
   if (!MaybeInBegin()) glbind_arrays_remember();
   g_list_ran = true;
+  TellPrimitive();
 }
 
 // gl.CallList and gl.CallLists: refused where GL cannot compile them.
 void CheckListCall(lua_State* L, const char* name) {
-  if (g_list_open && g_list_begin)
+  if (ListOpen() && g_list_begin)
     luaL_error(L,
                "incorrect argument to function 'gl.%s': no list call between gl.Begin and "
                "gl.End while a list is compiled",
@@ -148,9 +155,10 @@ constexpr FixedRow kFixed[] = {
          glGetIntegerv(GL_LIST_MODE, &list_mode);
          glbind_arrays_remember();
          g_in_begin = a[0].e <= GL_POLYGON && list_mode != GL_COMPILE;
-         if (list_mode != 0) g_list_open = true;
+         if (list_mode != 0) SetListOpen(true);
+         TellPrimitive();
        }
-       if (g_list_open) g_list_begin = true;
+       if (ListOpen()) g_list_begin = true;
        glBegin(a[0].e);
        return 0;
      }},
@@ -186,12 +194,13 @@ constexpr FixedRow kFixed[] = {
        g_in_begin = false;
        g_list_ran = false;
        g_list_begin = false;
+       TellPrimitive();  // deletes what waited for the end
        return 0;
      }},
     {"EndList", "", false,
      [](lua_State*, const Arg*) {
        glEndList();
-       g_list_open = false;
+       SetListOpen(false);
        g_list_begin = false;
        return 0;
      }},
@@ -217,13 +226,13 @@ constexpr FixedRow kFixed[] = {
     {"LoadName", "n", false, [](lua_State*, const Arg* a) { glLoadName(U(a[0])); return 0; }},
     {"NewList", "ne", false,
      [](lua_State*, const Arg* a) {
-       const bool was_open = g_list_open;
+       const bool was_open = ListOpen();
        glNewList(U(a[0]), a[1].e);
        if (was_open) return 0;  // GL refuses a list in a list: the open one goes on
        // Whether GL began the list, where it can be asked.
        GLint list = 1;
        if (!MaybeInBegin()) glGetIntegerv(GL_LIST_INDEX, &list);
-       g_list_open = list != 0;
+       SetListOpen(list != 0);
        g_list_begin = false;
        return 0;
      }},

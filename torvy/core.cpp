@@ -130,6 +130,8 @@ void log_failed_attempt(const std::string& path, const std::string& message) {
 }
 
 void delete_queued_gl_names() {
+  // The framework's names deleted inside a primitive the script left open.
+  GlNesting::DeleteWaitingNames();
   for (GLuint name : to_delete_lists) glDeleteLists(name, 1);
   for (GLuint name : to_delete_shaders) glDeleteShader(name);
   for (GLuint name : to_delete_programs) glDeleteProgram(name);

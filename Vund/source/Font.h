@@ -118,8 +118,9 @@ class TextRendererDisplayLists : public DisplayLists {
 };
 
 // One text's glyphs in one display list, for a text drawn frame after frame:
-// one GL call instead of one per glyph. Compiled at the first Print given it,
-// again after a new context and whenever the text or the renderer differs.
+// one GL call instead of one per glyph. Compiled at the first Print given it
+// while no other list compiles, again after a new context and whenever the
+// text or the renderer differs.
 class TextLine : public DisplayList {
  public:
   // Drops the list; its holder calls it when it gives up the renderer, whose

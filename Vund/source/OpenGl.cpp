@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 // ---- Registry ----
 
@@ -46,9 +49,64 @@ void GlDataManager::GlShutDownAll() {
   for (ListId id = d.begin(); id.IsValid(); id = d.next(id)) d[id]->Clear();
   List<DisplayLists*>& m = multi_display_lists();
   for (ListId id = m.begin(); id.IsValid(); id = m.next(id)) m[id]->Clear();
+  // Names of this context must not reach the next one, where they may be taken.
+  GlNesting::DeleteWaitingNames();
+  // A new context has no list and no primitive open.
+  GlNesting::SetCompiling(false);
+  GlNesting::SetMayBeInPrimitive(false);
   gContextLive = false;
   TextGlState::Forget();
 }
+
+// ---- What GL has open ----
+
+bool GlNesting::compiling_ = false;
+bool GlNesting::in_primitive_ = false;
+
+namespace {
+
+// Made on first use and never destroyed, as the registry's lists are.
+std::vector<std::pair<GLuint, GLsizei>>& WaitingLists() {
+  static auto* waiting = new std::vector<std::pair<GLuint, GLsizei>>;
+  return *waiting;
+}
+std::vector<GLuint>& WaitingTextures() {
+  static auto* waiting = new std::vector<GLuint>;
+  return *waiting;
+}
+
+}  // namespace
+
+void GlNesting::SetMayBeInPrimitive(bool in_primitive) {
+  in_primitive_ = in_primitive;
+  if (!in_primitive && WaitingNameCount() != 0) DeleteWaitingNames();
+}
+
+// The names stay reserved until deleted: nothing hands them out meanwhile.
+void GlNesting::DeleteLists(GLuint first, GLsizei count) {
+  if (in_primitive_)
+    WaitingLists().push_back({first, count});
+  else
+    glDeleteLists(first, count);
+}
+
+void GlNesting::DeleteTexture(GLuint name) {
+  if (in_primitive_)
+    WaitingTextures().push_back(name);
+  else
+    glDeleteTextures(1, &name);
+}
+
+void GlNesting::DeleteWaitingNames() {
+  std::vector<std::pair<GLuint, GLsizei>>& lists = WaitingLists();
+  for (const auto& block : lists) glDeleteLists(block.first, block.second);
+  lists.clear();
+  std::vector<GLuint>& textures = WaitingTextures();
+  if (!textures.empty()) glDeleteTextures(GLsizei(textures.size()), textures.data());
+  textures.clear();
+}
+
+size_t GlNesting::WaitingNameCount() { return WaitingLists().size() + WaitingTextures().size(); }
 
 // ---- Texture ----
 
@@ -82,7 +140,7 @@ void Texture::GlInit() {
 
 void Texture::GlShutDown() {
   if (gl_id_ != 0) {
-    glDeleteTextures(1, &gl_id_);
+    GlNesting::DeleteTexture(gl_id_);
     gl_id_ = 0;
   }
 }
@@ -106,6 +164,30 @@ Texture* Texture::Load(InputStream in, const Color& key, int tolerance, int mag_
 
 // ---- Display lists ----
 
+namespace {
+
+// Whether a list is being compiled, also one GlNesting was not told of (GL
+// would refuse ours, and our glEndList end that one). GL is asked once per
+// compile, never per draw.
+bool InOtherList() {
+  if (GlNesting::IsCompiling()) return true;
+  GLint current = 0;
+  glGetIntegerv(GL_LIST_INDEX, &current);
+  return current != 0;
+}
+
+// Render of each offset inside the block, as glCallLists would call them.
+template <typename T>
+void RenderEach(const DisplayLists& block, int n, const void* lists) {
+  const T* offsets = static_cast<const T*>(lists);
+  for (int i = 0; i < n; i++) {
+    int64_t offset = int64_t(offsets[i]);
+    if (offset >= 0 && offset < block.GetCount()) block.Render(int(offset));
+  }
+}
+
+}  // namespace
+
 DisplayList::DisplayList() : gl_name_(0) {
   registry_id_ = ListId(GlDataManager::display_lists().push_back(this));
 }
@@ -120,15 +202,24 @@ void DisplayList::Call() {
     glCallList(gl_name_);
     return;
   }
-  gl_name_ = glGenLists(1);
-  glNewList(gl_name_, GL_COMPILE_AND_EXECUTE);
+  // glGenLists gives 0 between glBegin and glEnd and when out of names.
+  GLuint name = InOtherList() ? 0 : glGenLists(1);
+  if (name == 0) {
+    Render();
+    return;
+  }
+  glNewList(name, GL_COMPILE_AND_EXECUTE);
+  GlNesting::SetCompiling(true);
   Render();
+  GlNesting::SetCompiling(false);
   glEndList();
+  // Only a list that compiled is called from now on.
+  gl_name_ = name;
 }
 
 void DisplayList::Clear() {
   if (gl_name_ != 0) {
-    glDeleteLists(gl_name_, 1);
+    GlNesting::DeleteLists(gl_name_, 1);
     gl_name_ = 0;
   }
 }
@@ -143,21 +234,43 @@ DisplayLists::~DisplayLists() {
 }
 
 void DisplayLists::Call(int n, unsigned type, const void* lists) {
+  if (base_ == 0) Compile();
   if (base_ == 0) {
-    base_ = glGenLists(count_);
-    for (int i = 0; i < count_; i++) {
-      glNewList(base_ + i, GL_COMPILE);
-      Render(i);
-      glEndList();
-    }
+    RenderDirectly(n, type, lists);
+    return;
   }
   glListBase(base_);
   glCallLists(n, type, lists);
 }
 
+void DisplayLists::Compile() {
+  GLuint base = count_ <= 0 || InOtherList() ? 0 : glGenLists(count_);
+  if (base == 0) return;
+  GlNesting::SetCompiling(true);
+  for (int i = 0; i < count_; i++) {
+    glNewList(base + i, GL_COMPILE);
+    Render(i);
+    glEndList();
+  }
+  GlNesting::SetCompiling(false);
+  base_ = base;
+}
+
+void DisplayLists::RenderDirectly(int n, unsigned type, const void* lists) const {
+  switch (type) {
+    case GL_BYTE: RenderEach<GLbyte>(*this, n, lists); break;
+    case GL_UNSIGNED_BYTE: RenderEach<GLubyte>(*this, n, lists); break;
+    case GL_SHORT: RenderEach<GLshort>(*this, n, lists); break;
+    case GL_UNSIGNED_SHORT: RenderEach<GLushort>(*this, n, lists); break;
+    case GL_INT: RenderEach<GLint>(*this, n, lists); break;
+    case GL_UNSIGNED_INT: RenderEach<GLuint>(*this, n, lists); break;
+    default: break;
+  }
+}
+
 void DisplayLists::Clear() {
   if (base_ != 0) {
-    glDeleteLists(base_, count_);
+    GlNesting::DeleteLists(base_, count_);
     base_ = 0;
   }
 }

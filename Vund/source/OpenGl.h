@@ -1,6 +1,7 @@
 // GL objects that must outlive a context: the registry that drops them before
-// the context goes and re-creates them after a new one, textures, display
-// lists, the FreeType library handle, and 2D drawing in window pixels.
+// the context goes and re-creates them after a new one, what GL has open that
+// they keep out of, textures, display lists, the FreeType library handle, and
+// 2D drawing in window pixels.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -29,6 +30,36 @@ class GlDataManager {
   static List<Texture*>& textures();
   static List<DisplayList*>& display_lists();
   static List<DisplayLists*>& multi_display_lists();
+};
+
+// What GL has begun that our lists and textures must keep out of, as the code
+// that begins it says: asking GL (GL_LIST_INDEX) at every draw costs a round
+// trip, and between glBegin and glEnd GL answers nothing. The script binding
+// reports the script's gl.NewList and gl.Begin, and the lists below report
+// their own compiles.
+class GlNesting {
+ public:
+  // A list is being compiled: GL refuses a list inside it, and the inner
+  // glEndList would end the outer list. Ours then draw what they hold
+  // straight into it and compile at a later call.
+  static bool IsCompiling() { return compiling_; }
+  static void SetCompiling(bool compiling) { compiling_ = compiling; }
+  // GL may be between glBegin and glEnd, where it refuses to delete lists and
+  // textures: names deleted then wait, still reserved, and go when it is set
+  // false.
+  static bool MayBeInPrimitive() { return in_primitive_; }
+  static void SetMayBeInPrimitive(bool in_primitive);
+  // glDeleteLists or glDeleteTextures now, or after the primitive.
+  static void DeleteLists(GLuint first, GLsizei count);
+  static void DeleteTexture(GLuint name);
+  // Deletes the waiting names whatever GL is in (a script may leave a
+  // primitive open): at the end of a frame and before a context goes.
+  static void DeleteWaitingNames();
+  static size_t WaitingNameCount();  // blocks of lists and textures
+
+ private:
+  static bool compiling_;
+  static bool in_primitive_;
 };
 
 class Texture {
@@ -65,7 +96,8 @@ class Texture {
 };
 
 // One GL list recorded from Render on its first Call after creation or after
-// the context was replaced.
+// the context was replaced; while another list is compiled, Call draws
+// Render into that one and compiles later.
 class DisplayList {
  public:
   DisplayList();
@@ -81,7 +113,8 @@ class DisplayList {
   ListId registry_id_;
 };
 
-// A block of count consecutive lists, all compiled on the first Call.
+// A block of count consecutive lists, all compiled on the first Call made
+// while no other list is compiled.
 class DisplayLists {
  public:
   explicit DisplayLists(int count);
@@ -89,12 +122,17 @@ class DisplayLists {
   virtual void Render(int index) const = 0;
 
   // glCallLists of n names of the given type, relative to the block's base.
+  // Before the block is compiled, offsets of an integer type draw their
+  // Render directly; offsets outside the block draw nothing.
   void Call(int n, unsigned type, const void* lists);
   void Clear();
   GLuint GetBase() const { return base_; }
   int GetCount() const { return count_; }
 
  private:
+  void Compile();
+  void RenderDirectly(int n, unsigned type, const void* lists) const;
+
   int count_;
   GLuint base_;
   ListId registry_id_;

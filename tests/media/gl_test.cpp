@@ -1,5 +1,6 @@
 #include "gl_window.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "fatal_trap.h"
@@ -189,6 +190,110 @@ TEST_F(GlWindowTest, DisplayListsCompileOnFirstUse) {
   block.Call(1, GL_UNSIGNED_BYTE, which);
   EXPECT_EQ(list.renders, 2);
   EXPECT_EQ(block.renders, 6);
+}
+
+// The pixels of both, in row order.
+Pixels Both(Pixels a, const Pixels& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  std::sort(a.begin(), a.end(), [](const std::pair<int, int>& p, const std::pair<int, int>& q) {
+    return std::make_pair(p.second, p.first) < std::make_pair(q.second, q.first);
+  });
+  return a;
+}
+
+// Called while another list compiles, a list of ours draws into that one and
+// compiles nothing of its own (GL refuses a list inside a list, and its
+// glEndList would end the outer one), whether the compiler said so (as the
+// script binding does) or only GL knows. It compiles at a later call.
+TEST_F(GlWindowTest, ListsCalledWhileAnotherCompilesDrawIntoIt) {
+  const unsigned char which[] = {2, 0};
+  const Pixels after = Rect(50, 50, 51, 51);  // drawn into the outer list next
+  for (bool block : {false, true})
+    for (GLenum mode : {GL_COMPILE, GL_COMPILE_AND_EXECUTE})
+      for (bool told : {true, false}) {
+        SCOPED_TRACE(std::string(block ? "block " : "list ") +
+                     (mode == GL_COMPILE ? "COMPILE " : "COMPILE_AND_EXECUTE ") +
+                     (told ? "told" : "not told"));
+        CountingList list;
+        CountingLists lists;
+        auto call = [&] {
+          if (block)
+            lists.Call(2, GL_UNSIGNED_BYTE, which);
+          else
+            list.Call();
+        };
+        auto compiled = [&] { return block ? lists.GetBase() : list.GetGlName(); };
+        const Pixels own = block ? Both(Rect(20, 0, 21, 1), Rect(0, 0, 1, 1)) : Rect(1, 1, 2, 2);
+        Clear();
+        const GLuint outer = glGenLists(1);
+        glNewList(outer, mode);
+        if (told) GlNesting::SetCompiling(true);
+        call();
+        GlUtils2d::FillRectangle(50, 50, 51, 51);
+        if (told) GlNesting::SetCompiling(false);
+        glEndList();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(Lit(Read()), mode == GL_COMPILE ? Pixels() : Both(own, after));
+        EXPECT_EQ(compiled(), 0u);
+        Clear();
+        glCallList(outer);
+        EXPECT_EQ(Lit(Read()), Both(own, after));
+        Clear();
+        call();
+        EXPECT_NE(compiled(), 0u);
+        EXPECT_EQ(Lit(Read()), own);
+        glDeleteLists(outer, 1);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+      }
+}
+
+// GL refuses glDeleteLists between glBegin and glEnd: lists deleted there
+// wait, their names still reserved, for the primitive to end, or for the
+// context to go (no name of it may reach the next context).
+TEST_F(GlWindowTest, ListsDeletedInsideAPrimitiveWaitForItsEnd) {
+  const unsigned char which[] = {1};
+  for (bool block : {false, true})
+    for (bool by_context : {false, true}) {
+      SCOPED_TRACE(std::string(block ? "block " : "list ") + (by_context ? "context" : "glEnd"));
+      CountingList* list = new CountingList;
+      CountingLists* lists = new CountingLists;
+      if (block)
+        lists->Call(1, GL_UNSIGNED_BYTE, which);
+      else
+        list->Call();
+      const GLuint first = block ? lists->GetBase() : list->GetGlName();
+      const GLuint count = block ? 3 : 1;
+      ASSERT_NE(first, 0u);
+      glBegin(GL_POINTS);
+      GlNesting::SetMayBeInPrimitive(true);
+      delete list;
+      delete lists;
+      glVertex2i(0, 0);
+      glEnd();
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+      for (GLuint i = 0; i < count; i++) EXPECT_TRUE(glIsList(first + i)) << i;
+      CountingList other;
+      other.Call();
+      EXPECT_TRUE(other.GetGlName() < first || other.GetGlName() >= first + count);
+      if (!by_context) {
+        GlNesting::SetMayBeInPrimitive(false);
+        for (GLuint i = 0; i < count; i++) EXPECT_FALSE(glIsList(first + i)) << i;
+        EXPECT_TRUE(glIsList(other.GetGlName()));
+      } else {
+        Close();
+        Open();
+        CountingList next;
+        next.Call();
+        GlNesting::SetMayBeInPrimitive(true);
+        GlNesting::SetMayBeInPrimitive(false);
+        EXPECT_TRUE(glIsList(next.GetGlName()));
+        Clear();
+        next.Call();
+        EXPECT_EQ(Lit(Read()), Rect(1, 1, 2, 2));
+      }
+      EXPECT_EQ(GlNesting::WaitingNameCount(), 0u);
+      EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
 }
 
 TEST_F(GlWindowTest, ShapesScreenshot) {
