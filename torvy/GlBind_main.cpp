@@ -24,12 +24,11 @@ namespace {
 // gl.Begin to gl.End (GL may also have refused the Begin, and then is not),
 // and from a list call to the next gl.End (the list may have opened a
 // primitive the binding did not see). gl.ArrayElement then checks against
-// the arrays the core remembered and what changed since.
-bool g_in_begin = false;
-bool g_list_ran = false;
-bool MaybeInBegin() { return g_in_begin || g_list_ran; }
-// The framework's lists hold back their deletes while GL may be in a primitive.
-void TellPrimitive() { GlNesting::SetMayBeInPrimitive(MaybeInBegin()); }
+// the arrays the core remembered and what changed since. Kept where the
+// framework's lists see it: they hold back their deletes meanwhile (set false,
+// it deletes what waited).
+bool MaybeInBegin() { return GlNesting::MayBeInPrimitive(); }
+void SetMaybeInBegin(bool maybe) { GlNesting::SetMayBeInPrimitive(maybe); }
 
 // A list being compiled (begun by gl.NewList), kept where the framework's
 // lists see it: they then draw into it instead of compiling their own. And a
@@ -40,8 +39,7 @@ bool g_list_begin = false;
 
 void BeforeList() {
   if (!MaybeInBegin()) glbind_arrays_remember();
-  g_list_ran = true;
-  TellPrimitive();
+  SetMaybeInBegin(true);
 }
 
 // gl.CallList and gl.CallLists: refused where GL cannot compile them.
@@ -154,9 +152,8 @@ constexpr FixedRow kFixed[] = {
          GLint list_mode = 0;
          glGetIntegerv(GL_LIST_MODE, &list_mode);
          glbind_arrays_remember();
-         g_in_begin = a[0].e <= GL_POLYGON && list_mode != GL_COMPILE;
+         SetMaybeInBegin(a[0].e <= GL_POLYGON && list_mode != GL_COMPILE);
          if (list_mode != 0) SetListOpen(true);
-         TellPrimitive();
        }
        if (ListOpen()) g_list_begin = true;
        glBegin(a[0].e);
@@ -191,10 +188,8 @@ constexpr FixedRow kFixed[] = {
     {"End", "", false,
      [](lua_State*, const Arg*) {
        glEnd();
-       g_in_begin = false;
-       g_list_ran = false;
        g_list_begin = false;
-       TellPrimitive();  // deletes what waited for the end
+       SetMaybeInBegin(false);
        return 0;
      }},
     {"EndList", "", false,

@@ -79,7 +79,7 @@ std::vector<GLuint>& WaitingTextures() {
 
 void GlNesting::SetMayBeInPrimitive(bool in_primitive) {
   in_primitive_ = in_primitive;
-  if (!in_primitive && WaitingNameCount() != 0) DeleteWaitingNames();
+  if (!in_primitive) DeleteWaitingNames();
 }
 
 // The names stay reserved until deleted: nothing hands them out meanwhile.

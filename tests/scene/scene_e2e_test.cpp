@@ -2,35 +2,18 @@
 // runs the engine on a game of games/ in a fresh folder and reads its log.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "game_run.h"
-
-namespace fs = std::filesystem;
+#include "game_folder_test.h"
 
 namespace {
 
-class SceneGame : public ::testing::Test {
+class SceneGame : public GameFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = MakeTempDir();
-    ASSERT_FALSE(dir_.empty());
-    LinkTestFont(dir_);
-  }
-  void TearDown() override { RemoveTree(dir_); }
+  void Run(const std::string& game) { run_ = RunCopy(game); }
 
-  // Runs the game with the engine's own scripts.
-  void Run(const std::string& game) {
-    fs::copy(std::string(GAMES) + "/" + game, dir_, fs::copy_options::recursive);
-    CopyEngineScripts(ENGINE_SCRIPTS, dir_);
-    run_ = RunGame({ENGINE}, dir_);
-  }
-
-  std::string dir_;
   GameRun run_;
 };
 

@@ -3,38 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "game_run.h"
+#include "game_folder_test.h"
 #include "png_shot.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class TextGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = MakeTempDir();
-    ASSERT_FALSE(dir_.empty());
-    LinkTestFont(dir_);
-  }
-  void TearDown() override { RemoveTree(dir_); }
-
-  // Runs the game with the engine's own scripts.
-  GameRun Run(const std::string& game, const std::vector<std::string>& args = {}) {
-    fs::copy(std::string(GAMES) + "/" + game, dir_, fs::copy_options::recursive);
-    CopyEngineScripts(ENGINE_SCRIPTS, dir_);
-    std::vector<std::string> argv = {ENGINE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunGame(argv, dir_);
-  }
-
-  std::string dir_;
-};
+using TextGame = GameFolderTest;
 
 // Pixels of the rectangle (inclusive) that are dark, or red.
 int Dark(const Shot& s, int x1, int y1, int x2, int y2) {
@@ -74,7 +51,7 @@ class HudList : public TextGame, public ::testing::WithParamInterface<HudCase> {
 TEST_P(HudList, TextFirstDrawnIntoTheScriptsListShowsFromThenOn) {
   const HudCase& c = GetParam();
   const bool executes = std::string(c.mode) == "COMPILE_AND_EXECUTE";
-  GameRun r = Run("hud_list", {c.kind, c.mode});
+  GameRun r = RunCopy("hud_list", {c.kind, c.mode});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   // The text's own list neither nests in the script's nor ends it.
   EXPECT_TRUE(r.Has("compiled\tNO_ERROR")) << r.child.output;
@@ -121,7 +98,7 @@ int Live(const GameRun& r, const std::string& what, const std::string& when) {
 // after the primitive; those of frames still held when F12 closes the state
 // go by the end of that frame.
 TEST_F(TextGame, NamesOfTextsCollectedInsideAPrimitiveAreDeletedAfterIt) {
-  GameRun r = Run("dropped_texts");
+  GameRun r = RunCopy("dropped_texts");
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   EXPECT_TRUE(r.Has("errors\t0")) << r.child.output;
   for (const char* what : {"lists", "textures"}) {
