@@ -12,9 +12,13 @@
 # arguments "screenshot FILE", lets it run and prints the picture's path when
 # there is one. FILE is screenshot.png in the working folder, or
 # screenshot-2.png (-3, ...) while other starts without a display on the same
-# game run. The exit status is the game's.
+# game run; each name's lock is the file .NAME.lock beside it. The exit
+# status is the game's.
 # TORVY_BUILD_DIR names another configured build folder to take the engine
-# from (the tests run their own build's).
+# from (the tests run their own build's). TORVY_RUN_BEFORE_LOCK is for tests
+# only: a command run with the picture's path as $1 after a start without a
+# display opened that name's lock and before it takes it, so that a test can
+# hold a start there.
 set -euo pipefail
 # Ctrl-C during the set-up ends the command even where a step swallows it.
 trap 'exit 130' INT
@@ -141,24 +145,37 @@ done
 
 # Without a display the game saves a picture. A start takes the first name
 # no other running start holds a lock on, and holds it until its game ends,
-# so that the path it prints is the picture its own game took.
+# so that the path it prints is the picture its own game took. The lock is on
+# a file of its own that no start removes (the picture goes when it stays
+# empty): one on the picture would let a start that opened it just before its
+# holder removed it lock a file no later start sees.
 if [ -z "${DISPLAY:-}" ]; then
   for ((n = 1; ; n++)); do
     shot=$work/screenshot.png
     [ "$n" -eq 1 ] || shot=$work/screenshot-$n.png
-    # A link to a file of the game is no picture of this start.
-    if [ -L "$shot" ]; then rm -f -- "$shot"; fi
-    if [ -e "$shot" ] && [ ! -f "$shot" ]; then continue; fi
-    if ! { exec {held}>>"$shot"; } 2>/dev/null; then
-      [ -e "$shot" ] && continue
-      echo "run: cannot write $shot" >&2
+    mark=$work/.${shot##*/}.lock
+    # A link to a file of the game is no lock of this command's.
+    if [ -L "$mark" ] || { [ -e "$mark" ] && [ ! -f "$mark" ]; }; then continue; fi
+    if ! { exec {held}>>"$mark"; } 2>/dev/null; then
+      [ -e "$mark" ] && continue
+      echo "run: cannot write $mark" >&2
       exit 1
     fi
-    if flock -n "$held"; then break; fi
+    if [ -n "${TORVY_RUN_BEFORE_LOCK:-}" ]; then bash -c "$TORVY_RUN_BEFORE_LOCK" hold "$shot"; fi
+    if flock -n "$held"; then
+      # A link to a file of the game is no picture of this start.
+      if [ -L "$shot" ]; then rm -f -- "$shot"; fi
+      # An earlier start's picture is not this one's; an empty file is no picture.
+      if [ ! -e "$shot" ] || [ -f "$shot" ]; then
+        if { : >"$shot"; } 2>/dev/null; then break; fi
+        if [ ! -e "$shot" ]; then
+          echo "run: cannot write $shot" >&2
+          exit 1
+        fi
+      fi
+    fi
     exec {held}>&-
   done
-  # An earlier start's picture is not this one's; an empty file is no picture.
-  : >"$shot"
   trap '[ -s "$shot" ] || rm -f -- "$shot"' EXIT
 fi
 exec {lock}<&-

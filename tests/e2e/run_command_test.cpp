@@ -1,6 +1,7 @@
 // The run command (scripts/run.sh) on a game folder whose path has blanks and
 // that is reached through a link, as a game writer starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,12 +73,52 @@ class RunCommand : public ::testing::Test {
     argv.insert(argv.end(), games.begin(), games.end());
     RunChild(argv, "", {"XDG_CACHE_HOME=" + cache, std::string("TORVY_BUILD_DIR=") + BUILD_DIR,
                         "DISPLAY="});
+    return Statuses(games.size());
+  }
+  // What starts 0 to count - 1 wrote to dir_/i.status.
+  std::vector<int> Statuses(size_t count) {
     std::vector<int> statuses;
-    for (size_t i = 0; i < games.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
       std::string status = ReadFile(dir_ + "/" + std::to_string(i) + ".status");
       statuses.push_back(status.empty() ? -1 : std::stoi(status));
     }
     return statuses;
+  }
+  // Each of the starts ended with status 0 and printed as its last line a
+  // picture of its own, saved there by its game, in the one working folder
+  // under cache. Their paths.
+  std::vector<std::string> ExpectOwnPictures(const std::vector<int>& statuses,
+                                             const std::vector<size_t>& starts,
+                                             const std::string& cache) {
+    std::vector<std::string> shots;
+    for (size_t i : starts) {
+      EXPECT_EQ(statuses[i], 0) << Out(i) << Err(i);
+      std::vector<std::string> lines = SplitLines(Out(i));
+      if (lines.empty()) {
+        ADD_FAILURE() << "start " << i << " printed nothing\n" << Err(i);
+        return {};
+      }
+      shots.push_back(lines.back());
+      // The game saved its picture where the start says it is.
+      EXPECT_NE((Out(i) + Err(i)).find("\ttrue\t" + shots.back() + "\n"), std::string::npos)
+          << Out(i) << Err(i);
+    }
+    for (size_t a = 0; a < shots.size(); ++a)
+      for (size_t b = a + 1; b < shots.size(); ++b) EXPECT_NE(shots[a], shots[b]);
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(cache + "/torvy-run"))
+      folders.push_back(entry.path().string());
+    if (folders.size() != 1u) {
+      ADD_FAILURE() << folders.size() << " working folders";
+      return {};
+    }
+    for (const std::string& shot : shots) {
+      EXPECT_EQ(fs::path(shot).parent_path(), folders[0]);
+      Shot read;
+      EXPECT_TRUE(ReadPng(shot, &read)) << shot;
+      EXPECT_GT(read.width, 0);
+    }
+    return shots;
   }
   std::string Out(size_t i) { return ReadFile(dir_ + "/" + std::to_string(i) + ".out"); }
   std::string Err(size_t i) { return ReadFile(dir_ + "/" + std::to_string(i) + ".err"); }
@@ -163,28 +204,43 @@ TEST_F(RunCommand, TwoHeadlessStartsAtOnceEachPrintTheirOwnPicture) {
     if (attempt == 0) fs::remove(std::string(BUILD_DIR) + "/.run-built");
     std::string cache = dir_ + "/cache" + std::to_string(attempt);
     std::vector<int> statuses = StartHeadless({link_, link_}, cache);
-    std::vector<std::string> shots;
-    for (size_t i = 0; i < statuses.size(); ++i) {
-      EXPECT_EQ(statuses[i], 0) << Out(i) << Err(i);
-      std::vector<std::string> lines = SplitLines(Out(i));
-      ASSERT_FALSE(lines.empty()) << Err(i);
-      shots.push_back(lines.back());
-      // The game saved its picture where the start says it is.
-      EXPECT_NE((Out(i) + Err(i)).find("\ttrue\t" + shots.back() + "\n"), std::string::npos)
-          << Out(i) << Err(i);
-    }
-    EXPECT_NE(shots[0], shots[1]);
-    std::vector<std::string> folders;
-    for (const auto& entry : fs::directory_iterator(cache + "/torvy-run"))
-      folders.push_back(entry.path().string());
-    ASSERT_EQ(folders.size(), 1u);
-    for (const std::string& shot : shots) {
-      EXPECT_EQ(fs::path(shot).parent_path(), folders[0]);
-      Shot read;
-      EXPECT_TRUE(ReadPng(shot, &read)) << shot;
-      EXPECT_GT(read.width, 0);
-    }
+    ExpectOwnPictures(statuses, {0, 1}, cache);
   }
+}
+
+// A start whose game saved nothing removes its empty picture when it ends. A
+// second start that opened that name's lock just before, and takes it only
+// after the first ended, holds the name; a third that comes while the
+// second's game runs must take the next one.
+TEST_F(RunCommand, AStartThatTakesANameAsItsHolderEndsKeepsItFromTheNext) {
+  ASSERT_EQ(mkfifo((game_ + "/hold.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir_ + "/go.fifo").c_str(), 0600), 0);
+  std::string cache = dir_ + "/cache";
+  // $2 is the game; run.sh's hook holds the second start before it locks
+  // screenshot.png until go.fifo closes.
+  RunChild({"/bin/bash", "-c",
+            "cd \"$1\" || exit; echo hold >\"$2/mode.txt\";"
+            "bash \"$0\" \"$2\" >0.out 2>0.err & a=$!;"
+            // Opens once the first start's game runs, so holds screenshot.png.
+            "exec 3>\"$2/hold.fifo\"; echo pair >\"$2/mode.txt\";"
+            "TORVY_RUN_BEFORE_LOCK='[ \"${1##*/}\" != screenshot.png ] || cat go.fifo'"
+            "  bash \"$0\" \"$2\" >1.out 2>1.err 3>&- & b=$!;"
+            // Opens once the second start waits in its hook.
+            "exec 4>go.fifo;"
+            "echo >&3; exec 3>&-; wait $a; echo $? >0.status;"
+            "exec 4>&-;"
+            "bash \"$0\" \"$2\" >2.out 2>2.err & c=$!;"
+            "wait $b; echo $? >1.status; wait $c; echo $? >2.status",
+            RUN_SH, dir_, link_},
+           "",
+           {"XDG_CACHE_HOME=" + cache, std::string("TORVY_BUILD_DIR=") + BUILD_DIR, "DISPLAY="});
+  std::vector<int> statuses = Statuses(3);
+  EXPECT_EQ(statuses[0], 5) << Out(0) << Err(0);
+  EXPECT_NE(Err(0).find("run: the game saved no screenshot"), std::string::npos) << Err(0);
+  std::vector<std::string> shots = ExpectOwnPictures(statuses, {1, 2}, cache);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(fs::path(shots[0]).filename().string(), "screenshot.png");
+  EXPECT_EQ(fs::path(shots[1]).filename().string(), "screenshot-2.png");
 }
 
 // $(...) drops trailing newlines: the folder beside it, without the newline,

@@ -6,6 +6,8 @@
 --   pair  does what shot does once a second start's game runs too (each
 --         counts itself in arrived.txt of the working folder they share)
 --   quit  ends with status 5 and saves nothing
+--   hold  does what quit does once it read a line from hold.fifo of the game
+--         folder
 --   interrupt  sends SIGINT to the command's process group, as Ctrl-C does
 --   fail  a script error
 dofile("data/xdo.lua")
@@ -64,6 +66,11 @@ function UI_Loop()
     if mode == "shot" then
       print("saved", command, ScreenshotTo(shot_path), shot_path)
       TriggerExit()
+    end
+    if mode == "hold" then
+      local fifo = assert(io.open("hold.fifo"))
+      fifo:read("*l")
+      os.exit(5)
     end
     if mode == "quit" then os.exit(5) end
     if mode == "interrupt" then os.execute("kill -INT -$(cut -d' ' -f6 /proc/self/stat)") end
