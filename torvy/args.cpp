@@ -38,7 +38,30 @@ void CheckTypes() {
   }
 }
 
-void ApplySetting(std::string text, FlagSource source) {
+// Where a setting came from: a line of the settings file (its number counts
+// every line, as an editor shows it), or nowhere for the command line.
+struct Setting {
+  std::string text;
+  FlagSource source;
+  const std::string* file;
+  int line;
+};
+
+// A bad line of the settings file is named before the message on what is
+// wrong with it, which reads as one from the command line would.
+void NameBadLine(const Setting& setting) {
+  if (setting.file != nullptr)
+    LOGF("%s:%d: %s\n", setting.file->c_str(), setting.line, setting.text.c_str());
+}
+
+#define SETTING_CHECK(condition)            \
+  do {                                      \
+    if (!(condition)) NameBadLine(setting); \
+    CHECK(condition);                       \
+  } while (0)
+
+void ApplySetting(const Setting& setting) {
+  std::string text = setting.text;
   bool isBoolNo = false;
   if (text.size() >= 2 && tolower(static_cast<unsigned char>(text[0])) == 'n' &&
       tolower(static_cast<unsigned char>(text[1])) == 'o') {
@@ -57,6 +80,7 @@ void ApplySetting(std::string text, FlagSource source) {
   auto& flags = getLinkageSingleton();
   auto it = flags.find(canonize(name));
   if (it == flags.end()) {
+    NameBadLine(setting);
     LOGF("Invalid commandline argument %s\n", text.c_str());
     CHECK(0);
   }
@@ -64,31 +88,33 @@ void ApplySetting(std::string text, FlagSource source) {
   using std::string;
   switch (ld.type) {
     case FLAG_BOOL:
-      CHECK(!eq || string(eq) == "true" || string(eq) == "false");
-      CHECK(!eq || !isBoolNo);
-      CHECK(ld.bool_link);
+      SETTING_CHECK(!eq || string(eq) == "true" || string(eq) == "false");
+      SETTING_CHECK(!eq || !isBoolNo);
+      SETTING_CHECK(ld.bool_link);
       *ld.bool_link = !isBoolNo && !(eq && string(eq) == "false");
       break;
     case FLAG_STRING:
-      CHECK(!isBoolNo && eq);
-      CHECK(ld.str_link);
+      SETTING_CHECK(!isBoolNo && eq);
+      SETTING_CHECK(ld.str_link);
       *ld.str_link = value;
       break;
     case FLAG_INT:
-      CHECK(!isBoolNo && eq);
-      CHECK(ld.int_link);
+      SETTING_CHECK(!isBoolNo && eq);
+      SETTING_CHECK(ld.int_link);
       *ld.int_link = atoi(eq);
       break;
     case FLAG_FLOAT:
-      CHECK(!isBoolNo && eq);
-      CHECK(ld.float_link);
+      SETTING_CHECK(!isBoolNo && eq);
+      SETTING_CHECK(ld.float_link);
       *ld.float_link = static_cast<float>(atof(eq));
       break;
     default:
-      CHECK(0);
+      SETTING_CHECK(0);
   }
-  *ld.source = source;
+  *ld.source = setting.source;
 }
+
+#undef SETTING_CHECK
 
 LinkageData& Register(const std::string& name, int type, FlagSource* source,
                       const std::string& description) {
@@ -177,19 +203,20 @@ void initFlags(int* argc, const char*** argv, int ignore, const std::string& fil
   StoreDefaults();
   CheckTypes();
 
-  std::vector<std::pair<std::string, FlagSource>> settings;
+  std::vector<Setting> settings;
   if (!file.empty()) {
     std::ifstream in(file.c_str());
     std::string line;
-    while (getLineStripped(in, &line, nullptr))
-      settings.push_back(std::make_pair(line, FLAG_SETTINGS_FILE));
+    int number = 0;
+    while (getLineStripped(in, &line, &number))
+      settings.push_back(Setting{line, FLAG_SETTINGS_FILE, &file, number});
   }
 
   const char** args = *argv;
   int first = ignore + 1;
   int end = first;
   while (end < *argc && args[end] && strncmp(args[end], "--", 2) == 0) {
-    settings.push_back(std::make_pair(std::string(args[end] + 2), FLAG_COMMAND_LINE));
+    settings.push_back(Setting{std::string(args[end] + 2), FLAG_COMMAND_LINE, nullptr, 0});
     end++;
   }
   int removed = end - first;
@@ -199,7 +226,7 @@ void initFlags(int* argc, const char*** argv, int ignore, const std::string& fil
     args[*argc] = nullptr;
   }
 
-  for (const auto& setting : settings) ApplySetting(setting.first, setting.second);
+  for (const Setting& setting : settings) ApplySetting(setting);
   for (auto& massager : getMassageSingleton()) massager();
   CheckTypes();
   flags_parsed = true;

@@ -103,6 +103,45 @@ TEST_F(Flags, SettingsFileNegationNeedsNoDashes) {
       << r.output;
 }
 
+// A bad line of the settings file is named, with its number as an editor
+// shows it, before the message that says what is wrong with it.
+TEST_F(Flags, ABadSettingsLineIsNamedBeforeItsMessage) {
+  struct LineCase {
+    const char* file;
+    const char* named;    // the line naming the setting
+    const char* message;  // what follows, as for the command line
+  };
+  const LineCase cases[] = {
+      {"--noreport\n", "torvy/settings:1: --noreport\n",
+       "Invalid commandline argument --noreport\n"},
+      {"report=maybe\n", "torvy/settings:1: report=maybe\n",
+       "!eq || string(eq) == \"true\" || string(eq) == \"false\"\n"},
+      {"# engine settings\n\n  report  # on\n\nnobogus   # off\n",
+       "torvy/settings:5: nobogus\n", "Invalid commandline argument bogus\n"},
+      {"report\n#\n\t\nnoreport=true\n", "torvy/settings:4: noreport=true\n",
+       "!eq || !isBoolNo\n"},
+      {"\n\ntestname\n", "torvy/settings:3: testname\n", "!isBoolNo && eq\n"},
+  };
+  for (const LineCase& c : cases) {
+    Settings(c.file);
+    ChildResult r = Run({"flags"});
+    EXPECT_EQ(r.signal, SIGKILL) << r.output;
+    size_t named = r.output.find(c.named);
+    size_t message = r.output.find(c.message);
+    ASSERT_NE(named, std::string::npos) << c.file << "\n" << r.output;
+    ASSERT_NE(message, std::string::npos) << c.file << "\n" << r.output;
+    EXPECT_LT(named, message) << r.output;
+    EXPECT_EQ(r.output.find("torvy/settings:", named + 1), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Wrote debug dump"), std::string::npos) << r.output;
+  }
+  // A bad command-line setting after a good file names no line of it.
+  Settings("report\n");
+  ChildResult r = Run({"--report=maybe", "flags"});
+  EXPECT_EQ(r.signal, SIGKILL) << r.output;
+  EXPECT_NE(r.output.find("!eq || string(eq)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("torvy/settings:"), std::string::npos) << r.output;
+}
+
 TEST(Canonize, KeepsOnlyLettersLowerCased) {
   EXPECT_EQ(canonize("addr2line"), "addrline");
   EXPECT_EQ(canonize("ADDR-LINE"), "addrline");
