@@ -146,10 +146,26 @@ void delete_queued_gl_names() {
   to_delete_textures.clear();
 }
 
-// loadfile's message, which the chunk left in file_err: read without
-// metamethods (a game that guards its globals may refuse the read) and under
-// the protected path (the name's string may be made now, and a collection
-// then can run a finaliser).
+int push_global(lua_State* state) {
+  lua_gettable(state, LUA_GLOBALSINDEX);
+  return 1;
+}
+
+// Inside a protected call: pushes a global the engine reads but need not
+// find, as the game sees it (a game may keep its globals in a table of its
+// own behind _G's metamethods). A guard that raises on the read, as a strict
+// game's does for a name it never declared, means the global is not set.
+void push_optional_global(lua_State* state, const char* name) {
+  lua_pushcfunction(state, push_global);
+  lua_pushstring(state, name);
+  if (lua_pcall(state, 1, 1, 0) != 0) {
+    lua_pop(state, 1);
+    lua_pushnil(state);
+  }
+}
+
+// loadfile's message, which the chunk left in file_err (the chunk wrote it
+// as the game sees its globals, and it is read the same way).
 struct LoadMessage {
   bool found = false;
   std::string text;
@@ -158,8 +174,7 @@ struct LoadMessage {
 int read_load_message(lua_State* state) {
   LoadMessage* message = static_cast<LoadMessage*>(lua_touserdata(state, 1));
   lua_pop(state, 1);
-  lua_pushliteral(state, "file_err");
-  lua_rawget(state, LUA_GLOBALSINDEX);
+  push_optional_global(state, "file_err");
   // Nothing below calls into Lua: no longjmp can leave the string half made.
   if (lua_isstring(state, -1)) {
     message->found = true;
@@ -169,11 +184,10 @@ int read_load_message(lua_State* state) {
   return 0;
 }
 
-// The profiler snippet; a folder we cannot write to is no reason to end a game.
-// The profiler is optional: read without metamethods, as a strict game
-// declares no global it does not use.
+// The profiler snippet, handed the optional global pepperfish_profiler; a
+// folder we cannot write to is no reason to end a game.
 const char kProfilerSnippet[] =
-    "local pepperfish_profiler = rawget(_G, \"pepperfish_profiler\") "
+    "local pepperfish_profiler = ... "
     "if pepperfish_profiler then "
     "  pepperfish_profiler:stop() "
     "  local file, err = io.open(\"profile_%d.txt\", \"w\") "
@@ -184,6 +198,15 @@ const char kProfilerSnippet[] =
     "    print(\"profile not written: \" .. tostring(err)) "
     "  end "
     "end";
+
+int run_profiler_snippet(lua_State* state) {
+  const std::string* snippet = static_cast<const std::string*>(lua_touserdata(state, 1));
+  lua_pop(state, 1);
+  if (luaL_loadstring(state, snippet->c_str()) != 0) lua_error(state);
+  push_optional_global(state, "pepperfish_profiler");
+  lua_call(state, 1, 0);
+  return 0;
+}
 
 }  // namespace
 
@@ -285,8 +308,8 @@ void luainit(int argc, const char** argv) {
 }
 
 void luashutdown() {
-  bool profiler_snippet_ran =
-      luaL_dostring(L, StringPrintf(kProfilerSnippet, int(time(nullptr))).c_str()) == 0;
+  std::string snippet = StringPrintf(kProfilerSnippet, int(time(nullptr)));
+  bool profiler_snippet_ran = lua_cpcall(L, run_profiler_snippet, &snippet) == 0;
   // The one line that says why.
   if (!profiler_snippet_ran) LOGF("%s", lua_error_text(L, -1).c_str());
   CHECK(profiler_snippet_ran);

@@ -224,6 +224,52 @@ TEST_F(Game, AProfilerThatFailsAtTheCloseSaysWhy) {
   EXPECT_LT(message, r.child.output.find("Error at torvy/core.cpp:")) << r.child.output;
 }
 
+// A game that keeps its globals in a table of its own behind _G's
+// metamethods: the engine reads the ones it looks for as the game sees them.
+// With a guard, a name that was never set raises when read.
+class ProxyGlobals : public Game, public ::testing::WithParamInterface<bool> {
+ protected:
+  GameRun StartProxy() {
+    return Start({}, GetParam() ? std::vector<std::string>{"GUARD=1"}
+                                : std::vector<std::string>{});
+  }
+};
+
+TEST_P(ProxyGlobals, TheGamesProfilerIsStoppedAndWritesItsProfile) {
+  Use("proxy", true);
+  GameRun r = StartProxy();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.Has("profiler is\tthe game's own")) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"profiler stopped", "report into\tfile", "lua closing", "exiting"}))
+      << r.child.output;
+  std::vector<std::string> profiles;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("profile_", 0) == 0) profiles.push_back(entry.path().string());
+  }
+  ASSERT_EQ(profiles.size(), 1u) << r.child.output;
+  EXPECT_EQ(ReadFile(profiles[0]), "the proxy game's profile\n");
+}
+
+TEST_P(ProxyGlobals, AStageThatDoesNotLoadShowsLuasMessage) {
+  Use("proxy", true);
+  fs::remove(dir_ + "/data/stage.lua");
+  Place("fallbacks/stage_broken.lua", "data/stage.lua");
+  Place("fallbacks/stage.lua", "stage.lua");
+  GameRun r = StartProxy();
+  EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"data/stage.lua failed: data/stage.lua:2: ')' expected (to close '(' "
+                         "at line 1) near '<eof>'",
+                         "stage ran", "exiting"}))
+      << r.child.output;
+  EXPECT_FALSE(r.HasPiece("[string")) << r.child.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Globals, ProxyGlobals, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Guarded" : "Open");
+                         });
+
 // ---- Where the scripts are looked for ----
 
 struct LoadCase {
