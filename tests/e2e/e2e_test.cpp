@@ -229,9 +229,9 @@ TEST_F(Game, AProfilerThatFailsAtTheCloseSaysWhy) {
 // With a guard, a name that was never set raises when read.
 class ProxyGlobals : public Game, public ::testing::WithParamInterface<bool> {
  protected:
-  GameRun StartProxy() {
-    return Start({}, GetParam() ? std::vector<std::string>{"GUARD=1"}
-                                : std::vector<std::string>{});
+  GameRun StartProxy(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
+    if (GetParam()) env.push_back("GUARD=1");
+    return Start(args, env);
   }
 };
 
@@ -263,6 +263,18 @@ TEST_P(ProxyGlobals, AStageThatDoesNotLoadShowsLuasMessage) {
                          "stage ran", "exiting"}))
       << r.child.output;
   EXPECT_FALSE(r.HasPiece("[string")) << r.child.output;
+}
+
+// The engine's own callbacks among the game's globals: the traceback still
+// names the level of the callback as the engine called it.
+TEST_P(ProxyGlobals, ACallbacksErrorNamesTheCallback) {
+  Use("proxy", true);
+  GameRun r = StartProxy({"fail"}, {"PROXY_FIRST=1"});
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  EXPECT_TRUE(r.HasPiece("data/stage.lua:12: attempt to index local 'nothing' (a nil value)\n"
+                         "stack traceback:\n\tdata/stage.lua:12: in function 'step'\n"
+                         "\tdata/stage.lua:15: in function 'UI_Loop'\n"))
+      << r.child.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Globals, ProxyGlobals, ::testing::Bool(),

@@ -4,8 +4,8 @@
 -- Taken now: a game may give any global a meaning of its own (a menu's
 -- select, a debug flag, error = nil), and every callback goes through here.
 local debug_getinfo, debug_getlocal, debug_traceback = debug.getinfo, debug.getlocal, debug.traceback
-local error, next, select, tostring, type, unpack, xpcall =
-      error, next, select, tostring, type, unpack, xpcall
+local error, next, pcall, select, tostring, type, unpack, xpcall =
+      error, next, pcall, select, tostring, type, unpack, xpcall
 local concat = table.concat
 local globals = _G
 
@@ -26,9 +26,19 @@ local function describe(info, callback_name)
   return line .. " in function <" .. info.short_src .. ":" .. info.linedefined .. ">"
 end
 
+-- What the engine calls, for a game that keeps its globals in a table of its
+-- own behind _G's metamethods, where walking _G does not find them; a guard
+-- may raise on the read.
+local callback_names = {"UI_Loop", "render", "UI_Key", "gcstep", "fuckshit", "de_fuckshit"}
+local function read_global(name) return globals[name] end
+
 local function global_name(value)
   for name, global in next, globals do
     if global == value then return name end
+  end
+  for i = 1, #callback_names do
+    local ok, global = pcall(read_global, callback_names[i])
+    if ok and global == value then return callback_names[i] end
   end
 end
 

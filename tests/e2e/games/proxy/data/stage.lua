@@ -1,5 +1,6 @@
 -- Runs a profiler, a new global and so one of the game's own, and ends in
--- its second frame.
+-- its second frame; with the argument "fail" its UI_Loop fails there instead.
+local platform, path, how = ...
 pepperfish_profiler = {
   stop = function() print("profiler stopped") end,
   report = function(self, file)
@@ -8,8 +9,10 @@ pepperfish_profiler = {
   end,
 }
 local frame = 0
+local function step() local nothing; return nothing.field end
 function UI_Loop()
   frame = frame + 1
+  if frame == 2 and how == "fail" then step() end
   if frame == 2 then TriggerExit() end
   if frame > 300 then print("still running") TriggerExit() end
 end
