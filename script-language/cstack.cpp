@@ -316,6 +316,10 @@ constexpr int kOwnStacks = 128;
 struct Thread {
   uint32_t id;
   Coroutine* current;  // the running coroutine; null on the thread's own stack
+  // The plain coroutine that StockResume runs, resumed while `current` ran
+  // (lcs_running).
+  lua_State* plain;
+  Coroutine* plain_resumer;
   // The thread's own stack pointer while a coroutine resumed from it runs
   // (there is only one such coroutine at a time).
   void* base_sp;
@@ -839,7 +843,14 @@ int StockResume(lua_State* L, lua_State* co, int narg) {
   }
   lua_xmove(L, co, narg);
   lua_setlevel(L, co);
+  Thread& th = t_thread;
+  lua_State* outer_plain = th.plain;
+  Coroutine* outer_resumer = th.plain_resumer;
+  th.plain = co;
+  th.plain_resumer = th.current;
   status = lua_resume(co, narg);
+  th.plain = outer_plain;
+  th.plain_resumer = outer_resumer;
   if (status == 0 || status == LUA_YIELD) {
     int nres = lua_gettop(co);
     if (!lua_checkstack(L, nres + 1)) luaL_error(L, "too many results to resume");
@@ -1005,6 +1016,18 @@ extern "C" int lcs_openbase(lua_State* L) {
   int n = luaopen_base(L);
   lcs_open(L);
   return n;
+}
+
+extern "C" lua_State* lcs_running(lua_State* L) {
+  Thread& th = t_thread;
+  lua_State* running = G(L)->mainthread;
+  // A plain coroutine runs innermost while the coroutine that resumed it is
+  // still the current one; a coroutine of ours it resumed would be current.
+  if (th.plain && th.plain_resumer == th.current)
+    running = th.plain;
+  else if (th.current)
+    running = ThreadOf(th.current);
+  return G(running) == G(L) ? running : G(L)->mainthread;
 }
 
 extern "C" size_t lcs_stacksize(void) { return MinStackSize(); }

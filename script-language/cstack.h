@@ -31,6 +31,11 @@ int lcs_open(lua_State* L);
 // libraries gets it.
 int lcs_openbase(lua_State* L);
 
+// The thread of L's state whose code runs now on this OS thread: the
+// innermost coroutine being resumed, else the state's main thread. Reads
+// only the layer's own record, for the failure path.
+lua_State* lcs_running(lua_State* L);
+
 // The smallest C stack a coroutine gets, in bytes: the main thread's.
 size_t lcs_stacksize(void);
 

@@ -28,6 +28,7 @@
 #include "screenshot.h"
 #include "script_interface.h"
 #include "sounds.h"
+#include "traceback.h"
 #include "util.h"
 #include "world.h"
 
@@ -55,6 +56,9 @@ int exit_status = 0;
 // number could run a finaliser outside any protected call.
 #define HOST_LUA_CHECK() FAIL_WITH_MESSAGE(lua_error_text(L, -1).c_str())
 
+// The callback of the innermost script call, for the failure path's note.
+ScriptCallback current_callback = {nullptr, nullptr};
+
 struct ScriptCall {
   const char* function;
   bool wrapped;
@@ -72,6 +76,7 @@ int run_script_call(lua_State* state) {
   luaL_checkstack(state, arguments + 1, "too many arguments for a script call");
   if (call->wrapped) lua_getglobal(state, "generic_wrap");
   lua_getglobal(state, call->function);
+  current_callback = {call->function, lua_topointer(state, -1)};
   for (size_t i = 0; i < call->count; i++) {
     const ScriptValue& value = call->args[i];
     if (value.text != nullptr)
@@ -89,6 +94,14 @@ int run_script_call(lua_State* state) {
     }
   }
   return 0;
+}
+
+// The failure path's note: where the script was, when a check fails inside
+// its call into the engine.
+void log_script_position() {
+  if (L == nullptr) return;
+  std::string traceback = script_call_traceback(L, current_callback);
+  if (!traceback.empty()) LOGF("%s", traceback.c_str());
 }
 
 // A per-frame call failed: the scripts still get to hand over their token.
@@ -238,7 +251,10 @@ int torvy_exit_status() { return exit_status; }
 int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
                 std::string* token) {
   ScriptCall call = {function, wrapped, args, count, token};
-  return lua_cpcall(L, run_script_call, &call);
+  ScriptCallback outer = current_callback;
+  int status = lua_cpcall(L, run_script_call, &call);
+  current_callback = outer;
+  return status;
 }
 
 void meltdown() {
@@ -288,6 +304,7 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
 void luainit(int argc, const char** argv) {
   L = luaL_newstate();
   CHECK(L);
+  setFailureNote(log_script_position);
   luaL_openlibs(L);
   luaopen_opengl(L);
   luaopen_opengl_ext(L);

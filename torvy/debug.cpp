@@ -9,6 +9,10 @@ std::vector<StackPrinter*> dbgstack;
 std::vector<void (*)()> cfc;
 bool stack_trace_enabled = true;
 bool failure_started = false;
+void (*failure_note)() = nullptr;
+bool in_failure_note = false;
+const char* first_file = nullptr;
+int first_line = 0;
 
 }  // namespace
 
@@ -40,14 +44,29 @@ __attribute__((noinline)) void PrintDebugStack() {
   if (stack_trace_enabled) dumpStackTrace();
 }
 
+void setFailureNote(void (*note)()) { failure_note = note; }
+
 __attribute__((noinline)) void HandleFailure(const char* file, int line) {
-  if (failure_started) {
+  if (in_failure_note) {
+    // The note failed: the first failure still gets its dump and report.
+    in_failure_note = false;
+    file = first_file;
+    line = first_line;
+  } else if (failure_started) {
     LOGF("Error in crash handling somewhere, terminating extremely abruptly");
+    seriouslyCrash();
   } else {
     failure_started = true;
-    PrintDebugStack();
-    Prepare911(file, line);
+    if (failure_note != nullptr) {
+      first_file = file;
+      first_line = line;
+      in_failure_note = true;
+      failure_note();
+      in_failure_note = false;
+    }
   }
+  PrintDebugStack();
+  Prepare911(file, line);
   seriouslyCrash();
 }
 

@@ -55,6 +55,11 @@ class StackString : public StackPrinter {
   std::string text_;
 };
 
+// What the program was doing, logged by the failure path after the failure's
+// own lines and before the context stack. A failure inside it ends the
+// first failure's path without it.
+void setFailureNote(void (*note)());
+
 void PrintDebugStack();
 void disableStackTrace();
 

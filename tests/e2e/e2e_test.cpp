@@ -164,6 +164,100 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.where) + "_" + info.param.how;
     });
 
+// ---- Engine checks that fail inside a script's call ----
+
+struct CheckCase {
+  const char* where;
+  const char* check;    // the start of the "Error at" line
+  const char* earlier;  // a piece of the output before that line; null: none asked
+  std::vector<std::string> between;  // the lines after it, up to "End of stack"
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.where; }
+
+// The lines after the first that starts with `start`, up to "End of stack";
+// the empty ones that a message's own newline leaves on the log are left out.
+std::vector<std::string> LinesBetween(const std::vector<std::string>& lines,
+                                      const std::string& start) {
+  auto from = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.rfind(start, 0) == 0;
+  });
+  if (from == lines.end()) return {"(no line " + start + ")"};
+  auto to = std::find(from, lines.end(), "End of stack");
+  if (to == lines.end()) return {"(no End of stack)"};
+  std::vector<std::string> between;
+  std::copy_if(from + 1, to, std::back_inserter(between),
+               [](const std::string& line) { return !line.empty(); });
+  return between;
+}
+
+class FailedChecks : public Game, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(FailedChecks, NameTheScriptsPlaceOnTheLogAndInTheDump) {
+  const CheckCase& c = GetParam();
+  Use("checks", true);
+  GameRun r = Start({c.where});
+  ASSERT_TRUE(r.Crashed()) << r.child.output;
+  ASSERT_FALSE(r.dump.empty()) << r.child.output;
+  EXPECT_EQ(LinesBetween(r.lines, c.check), c.between) << r.child.output;
+  std::string dump = ReadFile(r.dump);
+  EXPECT_EQ(LinesBetween(LogMessages(dump), c.check), c.between) << dump;
+  if (c.earlier != nullptr) {
+    size_t earlier = r.child.output.find(c.earlier);
+    EXPECT_LT(earlier, r.child.output.find(c.check)) << r.child.output;
+  }
+  EXPECT_EQ(ReporterArgs().size(), 6u) << r.child.output;
+}
+
+const char kPollFailed[] = "Error at torvy/key_names.cpp:";
+const char kInEngine[] = "\t[C]: in function 'IsKeyDownFrame'";
+const char kInPoll[] = "\tdata/stage.lua:5: in function 'poll'";
+const char kInStep[] = "\tdata/stage.lua:9: in function 'step'";
+
+// A recursion of 30 levels shows its first 12 levels and its last 10.
+std::vector<std::string> DeepTrace() {
+  std::vector<std::string> lines = {"stack traceback:", kInEngine, kInPoll};
+  for (int i = 0; i < 10; i++) lines.push_back("\tdata/stage.lua:12: in function 'deep'");
+  lines.push_back("\t...");
+  for (int i = 0; i < 9; i++) lines.push_back("\tdata/stage.lua:12: in function 'deep'");
+  lines.push_back("\tdata/stage.lua:29: in function 'UI_Loop'");
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InScriptCalls, FailedChecks,
+    ::testing::Values(
+        CheckCase{"stage", kPollFailed, nullptr,
+                  {"stack traceback:", kInEngine, "\tdata/stage.lua:14: in main chunk"}},
+        CheckCase{"callback", kPollFailed, nullptr,
+                  {"stack traceback:", kInEngine, kInPoll, kInStep,
+                   "\tdata/stage.lua:23: in function 'UI_Loop'"}},
+        // A coroutine's own levels, down to its body.
+        CheckCase{"coroutine", kPollFailed, nullptr,
+                  {"stack traceback:", kInEngine, kInPoll,
+                   "\tdata/stage.lua:9: in function <data/stage.lua:8>"}},
+        CheckCase{"plain_coroutine", kPollFailed, nullptr,
+                  {"stack traceback:", kInEngine, kInPoll,
+                   "\tdata/stage.lua:9: in function <data/stage.lua:8>"}},
+        // The framework's assertion ends in the host's fatal hook.
+        CheckCase{"above_ascii", "Error at torvy/hooks.cpp:",
+                  "FATAL EXPLOSION OF FAILURE: Assertion failed on line #",
+                  {"stack traceback:", kInEngine, kInPoll, kInStep,
+                   "\tdata/stage.lua:23: in function 'UI_Loop'"}},
+        CheckCase{"stack_entry", "Error at torvy/traceback.cpp:", nullptr,
+                  {"stack traceback:", "\t[C]: in function 'get_stack_entry'",
+                   "\tdata/stage.lua:26: in function 'UI_Loop'"}},
+        // A finaliser that the collector runs inside the script's call.
+        CheckCase{"finaliser", kPollFailed, nullptr,
+                  {"stack traceback:", kInEngine, kInPoll, kInStep,
+                   "\tdata/stage.lua:16: in function <data/stage.lua:16>",
+                   "\t[C]: in function 'collectgarbage'",
+                   "\tdata/stage.lua:27: in function 'UI_Loop'"}},
+        CheckCase{"deep", kPollFailed, nullptr, DeepTrace()},
+        // After the callback returned with a Lua error: as before, no script's place.
+        CheckCase{"outside", "Error at torvy/core.cpp:", "boom outside", {}}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.where; });
+
 // ---- A game's own globals and guards ----
 
 // The engine's wrap.lua hands every callback its arguments and every error its

@@ -265,6 +265,40 @@ TEST_F(FailurePath, ContextStackIsLoggedNewestFirstAndChecksItsOrder) {
   EXPECT_TRUE(Contains(o.output, " - dbgstack.back() == this\n")) << o.output;
 }
 
+// The note comes between the failure's line and the context stack; a note
+// that fails itself costs only the note, not the dump or the report.
+TEST_F(FailurePath, NoteComesBeforeTheStackAndItsOwnFailureEndsTheFirst) {
+  struct Case {
+    const char* mode;
+    std::vector<std::string> lines;  // in this order, others may lie between
+  };
+  const Case cases[] = {
+      {"note", {"] Error at tests/engine/failure_prog.cpp:", " - mode == \"none\"\n",
+                "] the note\n", "] End of stack\n", "Wrote debug dump"}},
+      {"note-fails", {"] Error at tests/engine/failure_prog.cpp:", " - mode == \"none\"\n",
+                      "] Error at tests/engine/failure_prog.cpp:",
+                      " - !\"the note failed\"\n", "] End of stack\n", "Wrote debug dump"}},
+  };
+  for (const Case& c : cases) {
+    ChildResult r = Run({c.mode});
+    EXPECT_EQ(r.signal, SIGKILL) << c.mode << r.output;
+    size_t at = 0;
+    for (const std::string& piece : c.lines) {
+      at = r.output.find(piece, at);
+      ASSERT_NE(at, std::string::npos) << c.mode << ": " << piece << " in order in\n" << r.output;
+    }
+    EXPECT_FALSE(Contains(r.output, "Error in crash handling")) << c.mode << r.output;
+    // The report names the first failure.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, std::regex(":([0-9]+) - mode == \"none\"")));
+    std::vector<std::string> args = ReporterArgs();
+    ASSERT_EQ(args.size(), 7u) << c.mode << r.output;
+    EXPECT_EQ(args[4], "tests/engine/failure_prog.cpp");
+    EXPECT_EQ(args[5], m[1].str()) << c.mode;
+    unlink((dir_ + "/reporter_args.txt").c_str());
+  }
+}
+
 TEST_F(FailurePath, MissingReporterLogsExecvFailure) {
   unlink((dir_ + "/reporter").c_str());
   ChildResult r = Run({"check"});

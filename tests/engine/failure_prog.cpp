@@ -54,6 +54,9 @@ void RunScript(const char* chunk) {
   printf("script returned: %s\n", lua_tostring(L, -1));
 }
 
+void LogNote() { LOGF("the note"); }
+void FailingNote() { CHECK(!"the note failed"); }
+
 const char* SourceName(FlagSource s) {
   return s == FLAG_DEFAULT ? "default" : s == FLAG_SETTINGS_FILE ? "file" : "command";
 }
@@ -102,6 +105,10 @@ int main(int argc, const char** argv) {
   if (mode == "lua") RunScript("local function outer() fail() end outer()");
   if (mode == "lua-coroutine")
     RunScript("local co = coroutine.create(function() fail() end) coroutine.resume(co)");
+  if (mode == "note" || mode == "note-fails") {
+    setFailureNote(mode == "note" ? LogNote : FailingNote);
+    CHECK(mode == "none");
+  }
   if (mode == "in-stringprintf") StringPrintf("%s", reinterpret_cast<const char*>(16));
   if (mode == "no-exe") {
     unlink(exename().c_str());

@@ -34,10 +34,16 @@ GameRun RunGame(const std::vector<std::string>& argv, const std::string& dir,
   std::smatch m;
   if (std::regex_search(run.child.output, m, std::regex("Wrote debug dump to (\\S+)")))
     run.dump = m[1];
-  static const std::regex prefix("^\\[[^\\]]*\\] ?");
-  for (const std::string& line : SplitLines(run.child.output))
-    run.lines.push_back(std::regex_replace(line, prefix, ""));
+  run.lines = LogMessages(run.child.output);
   return run;
+}
+
+std::vector<std::string> LogMessages(const std::string& log) {
+  static const std::regex prefix("^\\[[^\\]]*\\] ?");
+  std::vector<std::string> messages;
+  for (const std::string& line : SplitLines(log))
+    messages.push_back(std::regex_replace(line, prefix, ""));
+  return messages;
 }
 
 void LinkTestFont(const std::string& dir) {

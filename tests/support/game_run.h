@@ -26,6 +26,10 @@ struct GameRun {
   bool Crashed() const { return child.signal == SIGKILL; }
 };
 
+// The messages of a log (the engine's output or a crash dump), one a line,
+// without their prefix.
+std::vector<std::string> LogMessages(const std::string& log);
+
 // Runs argv (the engine first) in the game folder `dir`.
 GameRun RunGame(const std::vector<std::string>& argv, const std::string& dir,
                 const std::vector<std::string>& env = {});
