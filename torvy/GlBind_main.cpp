@@ -34,8 +34,21 @@ void SetMaybeInBegin(bool maybe) { GlNesting::SetMayBeInPrimitive(maybe); }
 // lists see it: they then draw into it instead of compiling their own. And a
 // gl.Begin inside it not yet ended: GL cannot compile a list call there.
 bool ListOpen() { return GlNesting::IsCompiling(); }
-void SetListOpen(bool open) { GlNesting::SetCompiling(open); }
 bool g_list_begin = false;
+
+// The list GL compiles, after a call that may have begun or ended one.
+// Inside a primitive GL answers no query (it leaves the -1): `assumed` holds
+// till the primitive's gl.End asks again. GL should refuse both calls there;
+// Mesa ends a COMPILE_AND_EXECUTE list all the same.
+bool g_list_unsure = false;
+void FollowListIndex(GLuint assumed) {
+  GLint list = -1;
+  glGetIntegerv(GL_LIST_INDEX, &list);
+  g_list_unsure = list < 0;
+  if (g_list_unsure) list = GLint(assumed);
+  GlNesting::SetScriptList(GLuint(list));
+  if (list == 0) g_list_begin = false;
+}
 
 void BeforeList() {
   if (!MaybeInBegin()) glbind_arrays_remember();
@@ -153,7 +166,7 @@ constexpr FixedRow kFixed[] = {
          glGetIntegerv(GL_LIST_MODE, &list_mode);
          glbind_arrays_remember();
          SetMaybeInBegin(a[0].e <= GL_POLYGON && list_mode != GL_COMPILE);
-         if (list_mode != 0) SetListOpen(true);
+         if (list_mode != 0 && !ListOpen()) FollowListIndex(0);
        }
        if (ListOpen()) g_list_begin = true;
        glBegin(a[0].e);
@@ -182,6 +195,7 @@ constexpr FixedRow kFixed[] = {
      [](lua_State* L, const Arg* a) {
        if (a[1].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "DeleteLists");
        glDeleteLists(U(a[0]), I(a[1]));
+       GlNesting::ScriptListsDeleted(U(a[0]), I(a[1]));
        return 0;
      }},
     {"DrawBuffer", "e", false, [](lua_State*, const Arg* a) { glDrawBuffer(a[0].e); return 0; }},
@@ -190,13 +204,13 @@ constexpr FixedRow kFixed[] = {
        glEnd();
        g_list_begin = false;
        SetMaybeInBegin(false);
+       if (g_list_unsure) FollowListIndex(GlNesting::ScriptList());
        return 0;
      }},
     {"EndList", "", false,
      [](lua_State*, const Arg*) {
        glEndList();
-       SetListOpen(false);
-       g_list_begin = false;
+       FollowListIndex(GlNesting::ScriptList());
        return 0;
      }},
     {"GenLists", "n", false,
@@ -224,10 +238,7 @@ constexpr FixedRow kFixed[] = {
        const bool was_open = ListOpen();
        glNewList(U(a[0]), a[1].e);
        if (was_open) return 0;  // GL refuses a list in a list: the open one goes on
-       // Whether GL began the list, where it can be asked.
-       GLint list = 1;
-       if (!MaybeInBegin()) glGetIntegerv(GL_LIST_INDEX, &list);
-       SetListOpen(list != 0);
+       FollowListIndex(0);
        g_list_begin = false;
        return 0;
      }},

@@ -143,9 +143,13 @@ void log_failed_attempt(const std::string& path, const std::string& message) {
 }
 
 void delete_queued_gl_names() {
-  // The framework's names deleted inside a primitive the script left open.
+  for (GLuint name : to_delete_lists) {
+    glDeleteLists(name, 1);
+    GlNesting::ScriptListsDeleted(name, 1);
+  }
+  // The framework's names deleted inside a primitive the script left open,
+  // and those only the lists above still held.
   GlNesting::DeleteWaitingNames();
-  for (GLuint name : to_delete_lists) glDeleteLists(name, 1);
   for (GLuint name : to_delete_shaders) glDeleteShader(name);
   for (GLuint name : to_delete_programs) glDeleteProgram(name);
   for (GLuint name : to_delete_framebuffers) glDeleteFramebuffers(1, &name);
@@ -341,6 +345,8 @@ void luashutdown() {
   }
   // What a finaliser made during the close: Lua has freed its owner.
   delete_left_destroyables();
+  // No script can call the lists of the state that made them: what they held goes.
+  GlNesting::ReleaseAllPins();
 }
 
 void script_render() {

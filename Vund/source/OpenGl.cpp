@@ -6,13 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
-#include <vector>
+
 
 // ---- Registry ----
 
 namespace {
 bool gContextLive = false;
+GlDataManager::SharedContextRunner gSharedContextRunner = nullptr;
+}
+
+void GlDataManager::SetSharedContextRunner(SharedContextRunner runner) {
+  gSharedContextRunner = runner;
 }
 
 // Made on first use, so objects made during static initialisation find them,
@@ -43,6 +47,8 @@ void GlDataManager::GlInitAll() {
 }
 
 void GlDataManager::GlShutDownAll() {
+  // The script's lists go with the context: what they held goes now.
+  GlNesting::ReleaseAllPins();
   List<Texture*>& t = textures();
   for (ListId id = t.begin(); id.IsValid(); id = t.next(id)) t[id]->GlShutDown();
   List<DisplayList*>& d = display_lists();
@@ -52,63 +58,27 @@ void GlDataManager::GlShutDownAll() {
   // Names of this context must not reach the next one, where they may be taken.
   GlNesting::DeleteWaitingNames();
   // A new context has no list and no primitive open.
-  GlNesting::SetCompiling(false);
+  GlNesting::SetScriptList(0);
   GlNesting::SetMayBeInPrimitive(false);
   gContextLive = false;
   TextGlState::Forget();
 }
 
-// ---- What GL has open ----
-
-bool GlNesting::compiling_ = false;
-bool GlNesting::in_primitive_ = false;
+// ---- Texture ----
 
 namespace {
 
-// Made on first use and never destroyed, as the registry's lists are.
-std::vector<std::pair<GLuint, GLsizei>>& WaitingLists() {
-  static auto* waiting = new std::vector<std::pair<GLuint, GLsizei>>;
-  return *waiting;
-}
-std::vector<GLuint>& WaitingTextures() {
-  static auto* waiting = new std::vector<GLuint>;
-  return *waiting;
+// Whether a list is being compiled, also one GlNesting was not told of (GL
+// would refuse ours, and our glEndList end that one). GL is asked once per
+// compile or upload, never per draw.
+bool InOtherList() {
+  if (GlNesting::IsCompiling()) return true;
+  GLint current = 0;
+  glGetIntegerv(GL_LIST_INDEX, &current);
+  return current != 0;
 }
 
 }  // namespace
-
-void GlNesting::SetMayBeInPrimitive(bool in_primitive) {
-  in_primitive_ = in_primitive;
-  if (!in_primitive) DeleteWaitingNames();
-}
-
-// The names stay reserved until deleted: nothing hands them out meanwhile.
-void GlNesting::DeleteLists(GLuint first, GLsizei count) {
-  if (in_primitive_)
-    WaitingLists().push_back({first, count});
-  else
-    glDeleteLists(first, count);
-}
-
-void GlNesting::DeleteTexture(GLuint name) {
-  if (in_primitive_)
-    WaitingTextures().push_back(name);
-  else
-    glDeleteTextures(1, &name);
-}
-
-void GlNesting::DeleteWaitingNames() {
-  std::vector<std::pair<GLuint, GLsizei>>& lists = WaitingLists();
-  for (const auto& block : lists) glDeleteLists(block.first, block.second);
-  lists.clear();
-  std::vector<GLuint>& textures = WaitingTextures();
-  if (!textures.empty()) glDeleteTextures(GLsizei(textures.size()), textures.data());
-  textures.clear();
-}
-
-size_t GlNesting::WaitingNameCount() { return WaitingLists().size() + WaitingTextures().size(); }
-
-// ---- Texture ----
 
 Texture::Texture(const Image* image, int mag_filter, int min_filter)
     : gl_id_(0), image_(image), owns_image_(false), mag_filter_(mag_filter),
@@ -126,6 +96,21 @@ Texture::~Texture() {
 
 void Texture::GlInit() {
   ASSERT(gl_id_ == 0);
+  // GL compiles an upload into the list being compiled instead of doing it:
+  // the texture would be empty outside the list, and filled anew at each of
+  // its calls. A context of its own does it now, with the same names; done
+  // before this one draws with it.
+  auto upload_there = [](void* texture) {
+    static_cast<Texture*>(texture)->Upload();
+    glFinish();
+  };
+  if (gSharedContextRunner != nullptr && InOtherList() &&
+      gSharedContextRunner(upload_there, this))
+    return;
+  Upload();
+}
+
+void Texture::Upload() {
   static const GLenum kFormats[] = {GL_ALPHA, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
   GLenum format = kFormats[image_->GetBpp() / 8 - 1];
   glEnable(GL_TEXTURE_2D);
@@ -166,16 +151,6 @@ Texture* Texture::Load(InputStream in, const Color& key, int tolerance, int mag_
 
 namespace {
 
-// Whether a list is being compiled, also one GlNesting was not told of (GL
-// would refuse ours, and our glEndList end that one). GL is asked once per
-// compile, never per draw.
-bool InOtherList() {
-  if (GlNesting::IsCompiling()) return true;
-  GLint current = 0;
-  glGetIntegerv(GL_LIST_INDEX, &current);
-  return current != 0;
-}
-
 // Render of each offset inside the block, as glCallLists would call them.
 template <typename T>
 void RenderEach(const DisplayLists& block, int n, const void* lists) {
@@ -198,12 +173,13 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Call() {
-  if (gl_name_ != 0) {
+  const bool in_other = GlNesting::IsCompiling();
+  if (gl_name_ != 0 && !in_other) {
     glCallList(gl_name_);
     return;
   }
   // glGenLists gives 0 between glBegin and glEnd and when out of names.
-  GLuint name = InOtherList() ? 0 : glGenLists(1);
+  GLuint name = in_other || InOtherList() ? 0 : glGenLists(1);
   if (name == 0) {
     Render();
     return;
@@ -234,8 +210,8 @@ DisplayLists::~DisplayLists() {
 }
 
 void DisplayLists::Call(int n, unsigned type, const void* lists) {
-  if (base_ == 0) Compile();
-  if (base_ == 0) {
+  if (base_ == 0 && !GlNesting::IsCompiling()) Compile();
+  if (base_ == 0 || GlNesting::IsCompiling()) {
     RenderDirectly(n, type, lists);
     return;
   }

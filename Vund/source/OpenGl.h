@@ -26,6 +26,12 @@ class GlDataManager {
   static void GlShutDownAll();
   // True between GlInitAll and GlShutDownAll: textures made then upload at once.
   static bool IsContextLive();
+  // Runs an upload in a context sharing the current one's objects, false
+  // when it cannot (Os::RunInSharedContext, set by whoever makes the
+  // context): textures made while a list compiles upload there, not into
+  // the list. Without one they upload in place.
+  typedef bool (*SharedContextRunner)(void (*work)(void* data), void* data);
+  static void SetSharedContextRunner(SharedContextRunner runner);
 
   static List<Texture*>& textures();
   static List<DisplayList*>& display_lists();
@@ -44,6 +50,11 @@ class GlNesting {
   // straight into it and compile at a later call.
   static bool IsCompiling() { return compiling_; }
   static void SetCompiling(bool compiling) { compiling_ = compiling; }
+  // The script's list that GL is compiling (0: none), as the binding sees
+  // GL begin and end it; sets IsCompiling too. Ending it, what the list drew
+  // with replaces what its last compile did.
+  static GLuint ScriptList() { return script_list_; }
+  static void SetScriptList(GLuint list);
   // GL may be between glBegin and glEnd, where it refuses to delete lists and
   // textures: names deleted then wait, still reserved, and go when it is set
   // false.
@@ -57,8 +68,23 @@ class GlNesting {
   static void DeleteWaitingNames();
   static size_t WaitingNameCount();  // blocks of lists and textures
 
+  // A script's list holds the textures it was compiled with by name: they
+  // are pinned to it, and a pinned texture deleted waits, its name reserved,
+  // until no list of the script holds it. Ours draw their geometry into the
+  // list instead of calling their own lists, which so need no pin.
+  static void PinTexture(GLuint name);  // to the script's list now compiling
+  // The script deleted lists first..first + count - 1. GL may have refused
+  // inside a primitive: then GL is asked after it whether they are gone.
+  static void ScriptListsDeleted(GLuint first, GLsizei count);
+  // The script state that made the lists is gone, or the context goes.
+  static void ReleaseAllPins();
+  static size_t PinnedTextureCount();
+
  private:
+  static void ResolveMaybeDeleted();
+
   static bool compiling_;
+  static GLuint script_list_;
   static bool in_primitive_;
 };
 
@@ -81,12 +107,16 @@ class Texture {
   // The name without the upload check: 0 while not uploaded.
   GLuint GetGlIdUnchecked() const { return gl_id_; }
   // The name for drawing; a texture that is not uploaded is a fatal error.
+  // Taken while a list compiles, the texture is pinned to it.
   static GLuint GetGlId(const Texture* texture) {
     ASSERT(texture->gl_id_);
+    if (GlNesting::IsCompiling()) GlNesting::PinTexture(texture->gl_id_);
     return texture->gl_id_;
   }
 
  private:
+  void Upload();
+
   GLuint gl_id_;
   const Image* image_;
   bool owns_image_;
@@ -97,7 +127,8 @@ class Texture {
 
 // One GL list recorded from Render on its first Call after creation or after
 // the context was replaced; while another list is compiled, Call draws
-// Render into that one and compiles later.
+// Render into that one (never a call of its own list, whose name the other
+// would keep) and compiles later.
 class DisplayList {
  public:
   DisplayList();
@@ -122,8 +153,9 @@ class DisplayLists {
   virtual void Render(int index) const = 0;
 
   // glCallLists of n names of the given type, relative to the block's base.
-  // Before the block is compiled, offsets of an integer type draw their
-  // Render directly; offsets outside the block draw nothing.
+  // Before the block is compiled and while another list compiles, offsets of
+  // an integer type draw their Render directly; offsets outside the block
+  // draw nothing.
   void Call(int n, unsigned type, const void* lists);
   void Clear();
   GLuint GetBase() const { return base_; }

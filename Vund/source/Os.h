@@ -78,6 +78,12 @@ class Os {
   // Makes the window's context current; reports and returns without one.
   static void SetCurrentContext(OsWindowData* window);
   static void SwapBuffers(OsWindowData* window);
+  // Runs work(data) in a second context of the window whose context is
+  // current, made on first use and sharing that one's objects, then makes
+  // the first current again: for uploads that the first would compile into
+  // the display list it is compiling. False, work not run, when there is no
+  // such context.
+  static bool RunInSharedContext(void (*work)(void* data), void* data);
   // Whether the window system holds the window's picture exactly as the
   // last swap presented it and ReadPresented can give it back now. False
   // where it cannot be told or had (a caller then keeps its own copy).

@@ -105,6 +105,7 @@ OsWindowData* Os::CreateWindow(const std::string& title, int x, int y, int width
 void Os::DestroyWindow(OsWindowData* w) {
   if (!w) return;
   OsLinuxUnregisterWindow(w);
+  if (w->upload_context) SDL_GL_DeleteContext(w->upload_context);
   if (w->context) SDL_GL_DeleteContext(w->context);
   if (w->window) SDL_DestroyWindow(w->window);
   delete w;
@@ -153,6 +154,31 @@ void Os::SetCurrentContext(OsWindowData* w) {
 
 void Os::SwapBuffers(OsWindowData* w) {
   if (w->context) SDL_GL_SwapWindow(w->window);
+}
+
+bool Os::RunInSharedContext(void (*work)(void*), void* data) {
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  OsWindowData* w = nullptr;
+  for (OsWindowData* open : OsLinuxOpenWindows())
+    if (open->context != nullptr && open->context == current) w = open;
+  if (w == nullptr || w->upload_context_failed) return false;
+  if (w->upload_context == nullptr) {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    w->upload_context = SDL_GL_CreateContext(w->window);  // current if made
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (w->upload_context == nullptr) {
+      w->upload_context_failed = true;
+      LOGF("SDL: no shared context: %s", SDL_GetError());
+      SetCurrentContext(w);
+      return false;
+    }
+  } else if (SDL_GL_MakeCurrent(w->window, w->upload_context) != 0) {
+    SetCurrentContext(w);
+    return false;
+  }
+  work(data);
+  SetCurrentContext(w);
+  return true;
 }
 
 bool Os::EnableVSync(bool enable) {

@@ -10,6 +10,9 @@
 struct OsWindowData {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;  // null when no GL context could be made
+  // Shares context's objects, for Os::RunInSharedContext; made once.
+  SDL_GLContext upload_context = nullptr;
+  bool upload_context_failed = false;
   std::string title;
   bool is_full_screen = false;
   bool lost_focus = false;  // set by the pump, cleared by GetWindowFocusState

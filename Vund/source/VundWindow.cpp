@@ -87,6 +87,7 @@ bool VundWindow::Create(int width, int height, bool is_full_screen,
     ASSERT(os_data_ != 0);
     reopened = true;
   }
+  GlDataManager::SetSharedContextRunner(&Os::RunInSharedContext);
   if (reopened)
     VundWindowGl::SetUpContext(width_, height_);
   else

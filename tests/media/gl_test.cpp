@@ -296,6 +296,141 @@ TEST_F(GlWindowTest, ListsDeletedInsideAPrimitiveWaitForItsEnd) {
     }
 }
 
+// The four quarters of Quarters drawn at 10..17.
+void ExpectQuarters(const std::vector<unsigned char>& px) {
+  EXPECT_EQ(Rgb(px, 10, 10), kRed);
+  EXPECT_EQ(Rgb(px, 17, 10), kGreen);
+  EXPECT_EQ(Rgb(px, 10, 17), kBlue);
+  EXPECT_EQ(Rgb(px, 17, 17), kWhite);
+}
+
+// GL compiles a texture's upload into the list being compiled instead of
+// doing it: a texture made while a script's list compiles is uploaded at once
+// (outside the list it draws its picture) and the list only draws with it
+// (calling the list uploads nothing again).
+TEST_F(GlWindowTest, TexturesMadeWhileAListCompilesUploadAtOnce) {
+  for (GLenum mode : {GL_COMPILE, GL_COMPILE_AND_EXECUTE}) {
+    SCOPED_TRACE(mode == GL_COMPILE ? "COMPILE" : "COMPILE_AND_EXECUTE");
+    std::unique_ptr<Image> image(Quarters(4, 4));
+    const GLuint outer = glGenLists(1);
+    Clear();
+    glNewList(outer, mode);
+    GlNesting::SetScriptList(outer);
+    std::unique_ptr<Texture> texture(new Texture(image.get(), GL_NEAREST, GL_NEAREST));
+    GlUtils2d::RenderTexture(10, 10, 17, 17, 0, 0, 1, 1, true, texture.get(), Color::White);
+    GlNesting::SetScriptList(0);
+    glEndList();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    if (mode == GL_COMPILE_AND_EXECUTE) ExpectQuarters(Read());
+    Clear();
+    GlUtils2d::RenderTexture(10, 10, 17, 17, 0, 0, 1, 1, true, texture.get(), Color::White);
+    ExpectQuarters(Read());
+    Clear();
+    glCallList(outer);
+    ExpectQuarters(Read());
+    // Painted green since: the list draws what the texture holds now.
+    const std::vector<unsigned char> green(4 * 4 * 4, 255);
+    std::vector<unsigned char> px(green);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 2] = 0;
+    glBindTexture(GL_TEXTURE_2D, texture->GetGlIdUnchecked());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    Clear();
+    glCallList(outer);
+    EXPECT_EQ(Rgb(Read(), 10, 10), kGreen);
+    glDeleteLists(outer, 1);
+    GlNesting::ScriptListsDeleted(outer, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+}
+
+// A script's list holds what it was compiled with for as long as it lives:
+// our lists called meanwhile drew their geometry into it (it calls none of
+// them), and the textures it drew with stay, their names reserved, after
+// their owners deleted them, until no list of the script holds them.
+TEST_F(GlWindowTest, WhatAScriptsListDrewWithLastsAsLongAsTheList) {
+  enum End { kDeleted, kRecompiled, kRefusedThenDeleted, kStateGone, kContextGone };
+  for (End end : {kDeleted, kRecompiled, kRefusedThenDeleted, kStateGone, kContextGone}) {
+    SCOPED_TRACE(int(end));
+    std::unique_ptr<Image> image(Quarters(4, 4));
+    Texture* texture = new Texture(image.get(), GL_NEAREST, GL_NEAREST);
+    CountingList* line = new CountingList;
+    CountingLists* glyphs = new CountingLists;
+    const unsigned char which[] = {2};
+    line->Call();  // compiled before the script's list
+    glyphs->Call(1, GL_UNSIGNED_BYTE, which);
+    const GLuint line_name = line->GetGlName(), glyphs_base = glyphs->GetBase();
+    const GLuint texture_name = texture->GetGlIdUnchecked();
+    const GLuint outer = glGenLists(1);
+    glNewList(outer, GL_COMPILE);
+    GlNesting::SetScriptList(outer);
+    line->Call();
+    glyphs->Call(1, GL_UNSIGNED_BYTE, which);
+    GlUtils2d::RenderTexture(10, 10, 17, 17, 0, 0, 1, 1, true, texture, Color::White);
+    GlNesting::SetScriptList(0);
+    glEndList();
+    Clear();
+    glCallList(outer);
+    const std::vector<unsigned char> before = Read();
+    ExpectQuarters(before);
+    EXPECT_EQ(Rgb(before, 1, 1), kWhite);
+    EXPECT_EQ(Rgb(before, 20, 0), kWhite);
+
+    delete texture;
+    delete line;
+    delete glyphs;
+    EXPECT_FALSE(glIsList(line_name));
+    EXPECT_FALSE(glIsList(glyphs_base));
+    EXPECT_TRUE(glIsTexture(texture_name));
+    Texture later(image.get(), GL_NEAREST, GL_NEAREST);
+    EXPECT_NE(later.GetGlIdUnchecked(), texture_name);
+    Clear();
+    glCallList(outer);
+    EXPECT_TRUE(Read() == before);
+
+    switch (end) {
+      case kDeleted:
+        glDeleteLists(outer, 1);
+        GlNesting::ScriptListsDeleted(outer, 1);
+        break;
+      case kRecompiled:
+        glNewList(outer, GL_COMPILE);
+        GlNesting::SetScriptList(outer);
+        GlNesting::SetScriptList(0);
+        glEndList();
+        break;
+      case kRefusedThenDeleted:
+        glBegin(GL_POINTS);
+        GlNesting::SetMayBeInPrimitive(true);
+        glDeleteLists(outer, 1);  // refused: the list stays
+        GlNesting::ScriptListsDeleted(outer, 1);
+        glEnd();
+        GlNesting::SetMayBeInPrimitive(false);
+        EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+        EXPECT_TRUE(glIsTexture(texture_name));
+        Clear();
+        glCallList(outer);
+        EXPECT_TRUE(Read() == before);
+        GlNesting::SetMayBeInPrimitive(true);  // as after a list call
+        glDeleteLists(outer, 1);
+        GlNesting::ScriptListsDeleted(outer, 1);
+        GlNesting::SetMayBeInPrimitive(false);
+        break;
+      case kStateGone:
+        GlNesting::ReleaseAllPins();
+        break;
+      case kContextGone:
+        Close();
+        Open();
+        break;
+    }
+    if (end != kContextGone) EXPECT_FALSE(glIsTexture(texture_name));
+    EXPECT_EQ(GlNesting::PinnedTextureCount(), 0u);
+    EXPECT_EQ(GlNesting::WaitingNameCount(), 0u);
+    glDeleteLists(outer, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+}
+
 TEST_F(GlWindowTest, ShapesScreenshot) {
   std::unique_ptr<Image> image(Quarters(16, 16));
   Texture texture(image.get(), GL_NEAREST, GL_NEAREST);

@@ -29,6 +29,7 @@ class GlWindowTest : public ::testing::Test {
   void Open() {
     window_ = Os::CreateWindow("media", -1, -1, kWidth, kHeight, false, 0, nullptr, false);
     ASSERT_NE(window_, nullptr);
+    GlDataManager::SetSharedContextRunner(&Os::RunInSharedContext);  // as the window does
     GlDataManager::GlInitAll();
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);

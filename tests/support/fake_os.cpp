@@ -127,6 +127,7 @@ void Os::GetWindowFocusState(OsWindowData*, bool* is_in_focus, bool* focus_chang
 }
 void Os::WindowThink(OsWindowData*) {}
 void Os::SetCurrentContext(OsWindowData*) {}
+bool Os::RunInSharedContext(void (*)(void*), void*) { return false; }
 void Os::SwapBuffers(OsWindowData*) {
   gState.swaps++;
   gState.time += gState.swap_ms;

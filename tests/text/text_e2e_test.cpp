@@ -27,13 +27,16 @@ int Red(const Shot& s, int x1, int y1, int x2, int y2) {
   return n;
 }
 
-// Pixels of the rectangle that differ from those dy rows lower.
-int Differing(const Shot& s, int x1, int y1, int x2, int y2, int dy) {
+// Pixels of the rectangle in s that differ from those dy rows lower in t.
+int Differing(const Shot& s, const Shot& t, int x1, int y1, int x2, int y2, int dy) {
   int n = 0;
   for (int y = y1; y <= y2; y++)
     for (int x = x1; x <= x2; x++)
-      n += !std::equal(s.At(x, y), s.At(x, y) + 3, s.At(x, y + dy));
+      n += !std::equal(s.At(x, y), s.At(x, y) + 3, t.At(x, y + dy));
   return n;
+}
+int Differing(const Shot& s, int x1, int y1, int x2, int y2, int dy) {
+  return Differing(s, s, x1, y1, x2, y2, dy);
 }
 
 struct HudCase {
@@ -85,6 +88,64 @@ INSTANTIATE_TEST_SUITE_P(FramesAndModes, HudList,
                            return std::string(info.param.kind) + "_" + info.param.mode;
                          });
 
+// The game's shots, each 1024 wide.
+std::vector<Shot> Shots(const std::string& dir, const std::vector<std::string>& names) {
+  std::vector<Shot> shots(names.size());
+  for (size_t i = 0; i < names.size(); i++) {
+    EXPECT_TRUE(ReadPng(dir + "/" + names[i], &shots[i])) << names[i];
+    EXPECT_EQ(shots[i].width, 1024) << names[i];
+  }
+  return shots;
+}
+
+class CachedHud : public TextGame, public ::testing::WithParamInterface<const char*> {};
+
+// A text drawn once, then compiled into the script's COMPILE list at (100,
+// 100): the list draws the same after the text's frame is dropped and
+// collected, after its text changed, and after it was the last text of its
+// size and went.
+TEST_P(CachedHud, TheScriptsListKeepsWhatItDrewWhateverHappensToTheText) {
+  GameRun r = RunCopy("cached_hud", {GetParam()});
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  ASSERT_EQ(r.Count("shot\ttrue"), 2) << r.child.output;
+  std::vector<Shot> s = Shots(dir_, {"before.png", "after.png"});
+  if (HasFailure()) return;
+  EXPECT_GT(Dark(s[0], 90, 90, 590, 170), 50);
+  EXPECT_EQ(Differing(s[0], s[1], 90, 90, 590, 170, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatHappensToTheText, CachedHud,
+                         ::testing::Values("dropped", "changed", "size_gone"));
+
+// A size first used inside a COMPILE list has its atlas uploaded at once:
+// another text of that size drawn outside the list is its glyphs, as after
+// the list's first call, not filled rectangles.
+TEST_F(TextGame, ASizeFirstUsedInsideACompileListDrawsRightOutsideIt) {
+  GameRun r = RunCopy("cached_hud", {"first_inside"});
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  ASSERT_EQ(r.Count("shot\ttrue"), 2) << r.child.output;
+  std::vector<Shot> s = Shots(dir_, {"outside.png", "called.png"});
+  if (HasFailure()) return;
+  const int dark = Dark(s[1], 90, 390, 900, 490);
+  EXPECT_GT(dark, 500);
+  EXPECT_LT(dark, 101 * 811 / 2);
+  EXPECT_EQ(Differing(s[0], s[1], 90, 390, 900, 490, 0), 0);
+  // The list draws the same text.
+  EXPECT_EQ(Differing(s[1], 90, 90, 900, 190, 300), 0);
+}
+
+// A gl.NewList that GL refuses inside a primitive leaves no list compiling:
+// a text line compiles its own list again, and a list call inside a
+// primitive is not refused.
+TEST_F(TextGame, ARefusedNewListLeavesNoListCompiling) {
+  GameRun r = RunCopy("cached_hud", {"refused"});
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.Has("refused\tINVALID_OPERATION")) << r.child.output;
+  EXPECT_TRUE(r.Has("line lists\t1")) << r.child.output;
+  EXPECT_TRUE(r.Has("call in a primitive\ttrue")) << r.child.output;
+  EXPECT_TRUE(r.Has("after\tNO_ERROR")) << r.child.output;
+}
+
 // The number logged after "<what>\t<when>\t"; -1 when there is none.
 int Live(const GameRun& r, const std::string& what, const std::string& when) {
   const std::string label = what + "\t" + when + "\t";
@@ -116,6 +177,23 @@ TEST_F(TextGame, NamesOfTextsCollectedInsideAPrimitiveAreDeletedAfterIt) {
   EXPECT_GE(Live(r, "lists", "start"), 20);
   EXPECT_LE(Live(r, "lists", "reloaded"), Live(r, "lists", "later") - 20 + 1);
   EXPECT_LE(Live(r, "textures", "reloaded"), Live(r, "textures", "later") - 1);
+}
+
+// Fifty script lists, one a frame, each compiled with a text of a size of
+// its own and deleted (gl.DeleteLists, or a collected GlListID): what they
+// held goes with them. What a list never deleted held goes with its state.
+TEST_F(TextGame, WhatTheScriptsListsHeldGoesWithThem) {
+  GameRun r = RunCopy("cached_hud", {"churn"});
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  for (const char* what : {"lists", "textures"}) {
+    SCOPED_TRACE(what);
+    const int start = Live(r, what, "start"), later = Live(r, what, "later");
+    ASSERT_GE(start, 1) << r.child.output;
+    EXPECT_LE(later, start + 1);
+  }
+  const int held = Live(r, "textures", "held"), reloaded = Live(r, "textures", "reloaded");
+  ASSERT_GE(reloaded, 0) << r.child.output;
+  EXPECT_LE(reloaded, held - 1);
 }
 
 }  // namespace

@@ -147,4 +147,34 @@ gl.CallList(lists + 1)
 gl.CallLists({lists + 1})
 gl.End()
 drain()
+-- The binding follows what GL did: a list GL refuses to begin inside a
+-- primitive is not compiled, and one it refuses to end there goes on.
+for _, mode in ipairs({"COMPILE", "COMPILE_AND_EXECUTE"}) do
+  gl.Begin("POINTS")
+  gl.NewList(lists, mode)
+  gl.CallList(lists + 1)  -- runs: no list is compiled
+  gl.End()
+  drain()
+  eq(raw.get("i", "LIST_INDEX"), 0, "no list after a refused NewList (" .. mode .. ")")
+  gl.Begin("POINTS")
+  gl.CallLists({lists + 1})
+  gl.End()
+  no_gl_error("list calls in a primitive after a refused NewList (" .. mode .. ")")
+end
+gl.NewList(lists, "COMPILE_AND_EXECUTE")
+gl.Begin("POINTS")
+gl.EndList()  -- GL may refuse it here (Mesa does not)
+gl.End()
+drain()
+local open = raw.get("i", "LIST_INDEX") == lists
+gl.Begin("POINTS")
+if open then
+  raises(refused:format("CallList"), gl.CallList, lists + 1)
+else
+  gl.CallList(lists + 1)
+end
+gl.End()
+if open then gl.EndList() end
+no_gl_error("the list ended as GL says, after an EndList in a primitive")
+eq(raw.get("i", "LIST_INDEX"), 0, "the list ended")
 gl.DeleteLists(lists, 2)
