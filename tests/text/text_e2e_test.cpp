@@ -138,7 +138,7 @@ TEST_F(TextGame, ASizeFirstUsedInsideACompileListDrawsRightOutsideIt) {
 // a text line compiles its own list again, and a list call inside a
 // primitive is not refused.
 TEST_F(TextGame, ARefusedNewListLeavesNoListCompiling) {
-  GameRun r = RunCopy("cached_hud", {"refused"});
+  GameRun r = RunCopy("dropped_texts", {"refused"});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   EXPECT_TRUE(r.Has("refused\tINVALID_OPERATION")) << r.child.output;
   EXPECT_TRUE(r.Has("line lists\t1")) << r.child.output;
@@ -183,7 +183,7 @@ TEST_F(TextGame, NamesOfTextsCollectedInsideAPrimitiveAreDeletedAfterIt) {
 // its own and deleted (gl.DeleteLists, or a collected GlListID): what they
 // held goes with them. What a list never deleted held goes with its state.
 TEST_F(TextGame, WhatTheScriptsListsHeldGoesWithThem) {
-  GameRun r = RunCopy("cached_hud", {"churn"});
+  GameRun r = RunCopy("dropped_texts", {"lists"});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   for (const char* what : {"lists", "textures"}) {
     SCOPED_TRACE(what);

@@ -2,6 +2,11 @@
 -- gl.End; a list call ends each render, so that GL may be in a primitive the
 -- binding did not see when F12 closes the state. Prints how many lists and
 -- textures are alive at the start, after 50 frames and after the reload.
+-- With an argument, names the script's lists take along:
+--   refused: a gl.NewList that GL refuses inside a primitive.
+--   lists: a list a frame, compiled with a text of a size of its own, then
+--     deleted; the same counts, then a list never deleted and an F12.
+local platform, program, case = ...
 local function count_load()
   local file = io.open("loads.txt")
   local loads = file and tonumber(file:read("*a")) or 0
@@ -31,6 +36,76 @@ local function show(frame, y, size)
   frame:UpdateSize(1024, 768)
   frame:SetPosition(10, y, 0, 0, 1023, 767)
   frame:Render()
+end
+
+local function collect()
+  collectgarbage("collect")
+  collectgarbage("collect")
+end
+
+if case == "refused" then
+  local list = gl.GenLists(1)
+  function render()
+    gl.Begin("POINTS")
+    gl.NewList(list, "COMPILE")
+    gl.Vertex(1, 1)
+    gl.End()
+    print("refused", gl.GetError())
+    local before = live(gl.IsList)
+    show(TextFrame_Make("a fresh line"), 100)
+    print("line lists", live(gl.IsList) - before)
+    gl.Begin("POINTS")
+    print("call in a primitive", pcall(gl.CallList, list))
+    gl.End()
+    print("after", gl.GetError())
+    TriggerExit()
+  end
+  function UI_Loop() end
+  return
+end
+
+if case == "lists" then
+  -- Even frames' lists are a collected GlListID's, odd ones gl.DeleteLists'.
+  local function churn(r)
+    local id = r % 2 == 0 and GlListID() or nil
+    local name = id and id:get() or gl.GenLists(1)
+    gl.NewList(name, "COMPILE")
+    show(TextFrame_Make("churn " .. r), 100, 0.031)
+    gl.EndList()
+    gl.CallList(name)
+    if not id then gl.DeleteLists(name, 1) end
+    collect()
+  end
+  local renders = 0
+  function render()
+    renders = renders + 1
+    if loads == 2 then return end
+    if renders <= 60 then churn(renders) end
+    if renders == 61 then
+      -- Never deleted: what it holds goes with the state.
+      gl.NewList(gl.GenLists(1), "COMPILE")
+      show(TextFrame_Make("held"), 100, 0.07)
+      gl.EndList()
+      collect()
+    end
+  end
+  function UI_Loop()
+    if loads == 2 then
+      if renders == 3 then
+        count("reloaded")
+        TriggerExit()
+      end
+      return
+    end
+    if renders == 10 then count("start") end
+    if renders == 60 then count("later") end
+    if renders == 63 then
+      count("held")
+      os.execute("xdotool search --sync --name 'Pellin Varrow' windowfocus --sync key F12")
+    end
+    if renders > 400 then TriggerExit() end
+  end
+  return
 end
 
 -- Alive until the state closes.
