@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,30 @@ struct KeptFrame {
 
 // The frame last presented went to the window system without a copy.
 bool held_by_window_system = false;
+
+// What a frame shows of the window's drawing area. The area lies at the
+// window's bottom-left corner; a window the player gave another shape cuts
+// it at the top (wide) or the right (tall).
+struct Shown {
+  int width = 0, height = 0;            // the area's part inside the window
+  int area_width = 0, area_height = 0;
+  int os_width = 0, os_height = 0;      // the window
+};
+
+Shown shown_now(VundWindow* window) {
+  Shown s;
+  s.area_width = window->GetWidth();
+  s.area_height = window->GetHeight();
+  s.os_width = window->GetOsWidth();
+  s.os_height = window->GetOsHeight();
+  s.width = std::min(s.area_width, s.os_width);
+  s.height = std::min(s.area_height, s.os_height);
+  return s;
+}
+
+// The frame last presented, while there is one in this context.
+Shown presented;
+bool has_presented = false;
 
 bool can_keep() { return epoxy_gl_version() >= 30 ||
                          epoxy_has_gl_extension("GL_ARB_framebuffer_object"); }
@@ -92,12 +117,13 @@ void copy_back_buffer(int width, int height) {
 }
 
 void on_frame(VundWindow* window, VundWindow::FrameEvent event) {
-  held_by_window_system =
-      event != VundWindow::kContextEnding && Os::CanReadPresented(window->GetOsData());
-  if (event == VundWindow::kContextEnding || held_by_window_system)
+  has_presented = event != VundWindow::kContextEnding;
+  if (has_presented) presented = shown_now(window);
+  held_by_window_system = has_presented && Os::CanReadPresented(window->GetOsData());
+  if (!has_presented || held_by_window_system)
     drop_kept();  // nothing to keep, or the window system keeps this one
   else
-    copy_back_buffer(window->GetWidth(), window->GetHeight());
+    copy_back_buffer(presented.width, presented.height);
 }
 
 // Pixel packing and transfer as GL's defaults while a read runs; whatever a
@@ -149,15 +175,23 @@ void flip_rows(int width, int height, unsigned char* pixels) {
   }
 }
 
-// The frame last presented into the buffer (w x h x 4 bytes, red first, top
-// row first). False when that frame is gone: the window system held it and
-// cannot give it back now (the window has left the screen since), and the
+// The frame last presented into the buffer (the shown part's width x height
+// x 4 bytes, red first, top row first). Null when read; else why that frame
+// is gone: the window system held it and cannot give it back now, and the
 // front buffer would give black.
-bool read_presented(VundWindow* window, int width, int height, unsigned char* pixels) {
+const char* read_presented(VundWindow* window, const Shown& shown, unsigned char* pixels) {
+  const int width = shown.width, height = shown.height;
   bool from_copy = kept.filled && kept.width == width && kept.height == height;
   if (!from_copy) {
-    if (Os::ReadPresented(window->GetOsData(), width, height, pixels)) return true;
-    if (held_by_window_system) return false;
+    if (held_by_window_system) {
+      // The window system keeps a picture at the window's present size only.
+      int w = 0, h = 0;
+      Os::GetWindowSize(window->GetOsData(), &w, &h);
+      if (w != shown.os_width || h != shown.os_height)
+        return "the window changed its size after its frame was shown";
+    }
+    if (Os::ReadPresented(window->GetOsData(), width, height, pixels)) return nullptr;
+    if (held_by_window_system) return "the window left the screen after its frame was shown";
   }
   DefaultPacking packing;
   GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);
@@ -174,7 +208,7 @@ bool read_presented(VundWindow* window, int width, int height, unsigned char* pi
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, old_read);
   flip_rows(width, height, pixels);
-  return true;
+  return nullptr;
 }
 
 // libpng reports errors by long-jumping here: nothing with a destructor
@@ -205,11 +239,16 @@ void keep_presented_frames(VundWindow* window) { window->SetFrameHook(on_frame);
 bool screenshot_to(const std::string& path) {
   VundWindow* win = window();
   if (!win->IsCreated()) return false;
-  int width = win->GetWidth(), height = win->GetHeight();
-  LOGF("screeny %dx%d\n", width, height);
+  LOGF("screeny %dx%d\n", win->GetWidth(), win->GetHeight());
+  const Shown shown = has_presented ? presented : shown_now(win);
+  const int width = shown.width, height = shown.height;
+  if (width != shown.area_width || height != shown.area_height)
+    LOGF("screenshot: the %dx%d drawing area does not fit in the resized window (%dx%d); "
+         "the picture is its %dx%d part inside the window\n",
+         shown.area_width, shown.area_height, shown.os_width, shown.os_height, width, height);
   std::vector<unsigned char> pixels(size_t(width) * height * 4);
-  if (!read_presented(win, width, height, pixels.data())) {
-    LOGF("screenshot: the window left the screen after its frame was shown; no picture\n");
+  if (const char* gone = read_presented(win, shown, pixels.data())) {
+    LOGF("screenshot: %s; no picture\n", gone);
     return false;
   }
   FILE* file = fopen(path.c_str(), "wb");

@@ -15,8 +15,10 @@ class VundWindow;
 // calls it once after System::Init; it holds across window re-creation.
 void keep_presented_frames(VundWindow* window);
 
-// Writes the frame last presented (before any, the front buffer) at the
-// window's size. False when the file does not open or cannot be written,
-// and when the frame is gone (the window system held it and the window has
-// left the screen since); no file is made then.
+// Writes the frame last presented (before any, the front buffer): the part
+// of the window's drawing area that lay inside the window, all of it unless
+// the player gave the window another shape. False when the file does not
+// open or cannot be written, and when the frame is gone (the window system
+// held it and the window has left the screen or changed its size since); no
+// file is made then.
 bool screenshot_to(const std::string& path);

@@ -278,7 +278,7 @@ void Input::StepKeys() {
 
 void Input::TakeEventState(int mouse_x, int mouse_y) {
   mouse_x_ = mouse_x - window_x_;
-  mouse_y_ = mouse_y - window_y_;
+  mouse_y_ = mouse_y - window_y_ - window_->GetAreaTop();
 }
 
 void Input::Think(bool clear_all, int dt) {
@@ -430,7 +430,9 @@ void Input::ShowMouseCursor(bool show) {
   UpdateOsCursorVisibility();
 }
 
-void Input::SetMousePosition(int x, int y) { Os::SetMousePosition(x + window_x_, y + window_y_); }
+void Input::SetMousePosition(int x, int y) {
+  Os::SetMousePosition(x + window_x_, y + window_y_ + window_->GetAreaTop());
+}
 
 void Input::UpdateOsCursorVisibility() {
   bool shown = true;
@@ -440,7 +442,8 @@ void Input::UpdateOsCursorVisibility() {
   if (!cursor_wanted_ && os != nullptr && window_->IsInFocus()) {
     int w = 0, h = 0;
     Os::GetWindowSize(os, &w, &h);
-    if (mouse_x_ >= 0 && mouse_x_ < w && mouse_y_ >= 0 && mouse_y_ < h) shown = false;
+    const int y = mouse_y_ + window_->GetAreaTop();  // in the OS window's rows
+    if (mouse_x_ >= 0 && mouse_x_ < w && y >= 0 && y < h) shown = false;
   }
   if (shown != cursor_shown_) {
     cursor_shown_ = shown;

@@ -97,11 +97,13 @@ class Input : public DerivedKeys {
   // Runs frames until a key passes GetKeyPress; None once the window is gone.
   VundKey WaitForKeyPress(bool mouse_buttons, bool modifiers, bool motion);
   void ShowMouseCursor(bool show);
-  // In window coordinates.
+  // In the drawing area's pixels, as GetMouseX and GetMouseY.
   void SetMousePosition(int x, int y);
   // Whether source drives key in this frame (key must be down).
   bool IsDerivedKeyBindingActive(const VundKey& key, const VundKey& source) const;
 
+  // The pointer in the window's drawing area (VundWindow::GetAreaTop), origin at
+  // its top left: where the frames draw, whatever size the player gave.
   int GetMouseX() const { return mouse_x_; }
   int GetMouseY() const { return mouse_y_; }
   int GetJoystickCount() const { return joystick_count_; }

@@ -70,8 +70,18 @@ class VundWindow {
   typedef void (*FrameHook)(VundWindow* window, FrameEvent event);
   void SetFrameHook(FrameHook hook) { frame_hook_ = hook; }
 
+  // The drawing area: the valid size the frames lay out and draw at.
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
+  // The OS window's size as the step last read it: the player's size, which
+  // the OS layer may keep. The drawing area lies at its bottom-left corner
+  // (GL's origin), so another shape makes the area stick out at the top or
+  // the right.
+  int GetOsWidth() const { return os_width_; }
+  int GetOsHeight() const { return os_height_; }
+  // The area's top row in the OS window's rows (y down); negative when the
+  // area sticks out above. Pointer positions are mapped by it.
+  int GetAreaTop() const { return os_height_ - height_; }
   bool IsFullScreen() const { return is_full_screen_; }
   bool IsInFocus() const { return is_in_focus_; }
   bool IsMinimized() const { return is_minimized_; }

@@ -5,12 +5,14 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Vund/source/Base.h"
 #include "Vund/source/OpenGl.h"
 #include "Vund/source/Os.h"
 #include "Vund/source/OsLinuxWindow.h"
@@ -21,6 +23,19 @@
 #include "screenshot.h"
 
 namespace {
+
+std::vector<std::string> gLog;
+void Record(const std::string& line) { gLog.push_back(line); }
+class LogCapture : public ::testing::Environment {
+  void SetUp() override { LogToFunction(Record, false); }
+};
+::testing::Environment* const log_capture = ::testing::AddGlobalTestEnvironment(new LogCapture);
+
+bool Logged(const std::string& text) {
+  for (const std::string& line : gLog)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
 
 bool Is(const unsigned char* p, int r, int g, int b) {
   return p[0] == r && p[1] == g && p[2] == b && p[3] == 255;
@@ -76,6 +91,7 @@ class ScreenshotTest : public ::testing::Test {
   void TearDown() override {
     gShotInRender.clear();
     gNoise = false;
+    gLog.clear();
     window()->ClearFrames();
     System::ShutDown();
     if (getenv("SCREENSHOT_KEEP") == nullptr) RemoveTree(dir_);
@@ -221,6 +237,102 @@ TEST_F(ScreenshotTest, ANewWindowSizeAndContext) {
   Frame(Color(0, 0, 0, 1));
   Frame(Color(1, 0, 1, 1));
   ExpectShot("resized.png", 255, 0, 255);
+}
+
+// The engine's window keeps the 4:3 shape it was opened with; the player's
+// other shapes leave the drawing area sticking out of the window's top (wide)
+// or right (tall), from its bottom-left corner.
+class ResizedScreenshotTest : public ScreenshotTest {
+ protected:
+  void SetUp() override {
+    ScreenshotTest::SetUp();
+    VundWindowSettings locked;
+    locked.min_aspect_ratio = 4.0f / 3;
+    locked.min_inverse_aspect_ratio = 3.0f / 4;
+    ASSERT_TRUE(window()->Create(1024, 768, false, locked));
+    sdl_ = window()->GetOsData()->window;
+  }
+  // Places and sizes the window as the player would, and draws until the
+  // window's step draws at the area's size.
+  void Resize(int x, int y, int width, int height, int area_width, int area_height) {
+    SDL_SetWindowPosition(sdl_, x, y);
+    SDL_SetWindowSize(sdl_, width, height);
+    for (int i = 0; i < 200 && (window()->GetWidth() != area_width ||
+                                window()->GetHeight() != area_height); i++)
+      Frame(Color(0, 0, 0, 1));
+    ASSERT_EQ(window()->GetWidth(), area_width);
+    ASSERT_EQ(window()->GetHeight(), area_height);
+  }
+  SDL_Window* sdl_ = nullptr;
+};
+
+// The screenshot is the area's part that the window shows, whether the
+// window system holds the frame or the engine kept a copy: never rows or
+// columns from outside the window.
+TEST_F(ResizedScreenshotTest, IsThePartOfTheDrawingAreaInsideTheWindow) {
+  struct Case {
+    int x, width, height;         // the window as the player left it
+    int area_width, area_height;  // the drawing area at its bottom left
+    bool held;                    // the window system gives the frame back
+  };
+  const Case cases[] = {
+      {0, 600, 900, 849, 636, true},      // tall: 249 columns cut at the right
+      {0, 1200, 700, 1058, 794, true},    // wide: 94 rows cut at the top
+      {900, 600, 900, 849, 636, false},   // the same, partly off the screen
+      {200, 1200, 700, 1058, 794, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at x " << c.x);
+    Resize(c.x, 0, c.width, c.height, c.area_width, c.area_height);
+    Frame(Color(0, 1, 0, 1));
+    ASSERT_EQ(Os::CanReadPresented(window()->GetOsData()), c.held);
+    gLog.clear();
+    const std::string path = dir_ + "/resized.png";
+    ASSERT_TRUE(screenshot_to(path));
+    Shot png;
+    ASSERT_TRUE(ReadPng(path, &png));
+    ASSERT_EQ(png.width, std::min(c.width, c.area_width));
+    ASSERT_EQ(png.height, std::min(c.height, c.area_height));
+    // The shot's top row is the area's first row inside the window.
+    const int cut = std::max(0, c.area_height - c.height);
+    int wrong = 0;
+    for (int y = 0; y < png.height; y++)
+      for (int x = 0; x < png.width; x++) {
+        bool mark = x < 10 && y + cut < 5;
+        wrong += !Is(png.At(x, y), 0, mark ? 0 : 255, mark ? 255 : 0);
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(Logged("does not fit in the resized window"));
+    EXPECT_FALSE(Logged("left the screen"));
+  }
+  // Back at the first shape the area fills the window again: the whole area.
+  Resize(0, 0, 800, 600, 800, 600);
+  Frame(Color(1, 0, 0, 1));
+  gLog.clear();
+  ExpectShot("whole.png", 255, 0, 0);
+  EXPECT_FALSE(Logged("does not fit"));
+}
+
+// A frame the window system held is gone once the window changed its size
+// after it was shown: no picture, for that reason; the next frame is taken.
+TEST_F(ResizedScreenshotTest, AFrameShownBeforeTheWindowChangedSize) {
+  Resize(0, 0, 1024, 768, 1024, 768);
+  Frame(Color(1, 0, 0, 1));
+  ASSERT_TRUE(Os::CanReadPresented(window()->GetOsData()));
+  SDL_SetWindowSize(sdl_, 600, 900);
+  SDL_PumpEvents();
+  const std::string gone = dir_ + "/gone.png";
+  EXPECT_FALSE(screenshot_to(gone));
+  EXPECT_NE(access(gone.c_str(), F_OK), 0);
+  EXPECT_TRUE(Logged("the window changed its size after its frame was shown"));
+  EXPECT_FALSE(Logged("left the screen"));
+  Frame(Color(0, 1, 0, 1));
+  std::string path = dir_ + "/again.png";
+  ASSERT_TRUE(screenshot_to(path));
+  Shot png;
+  ASSERT_TRUE(ReadPng(path, &png));
+  EXPECT_EQ(png.width, 600);
+  EXPECT_EQ(png.height, 636);
 }
 
 TEST_F(ScreenshotTest, WriteFailuresReturnFalseAndCloseTheFile) {
