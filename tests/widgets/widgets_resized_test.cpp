@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <functional>
 
 #include "Vund/source/Font.h"
 #include "Vund/source/Input.h"
@@ -15,6 +14,7 @@
 #include "Vund/source/VundFrameButtons.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
+#include "run_until.h"
 
 namespace {
 
@@ -48,15 +48,6 @@ class ResizedWindowTest : public ::testing::Test {
     System::ShutDown();
   }
 
-  // Frames until done holds (checked after each frame) or the time is up.
-  static bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
-    int start = system()->GetTime();
-    while (system()->GetTime() - start < ms) {
-      system()->Think();
-      if (done()) return true;
-    }
-    return false;
-  }
   // The player's new window size; the window's step then draws at the area.
   void Resize(int width, int height, int area_width, int area_height) {
     SDL_SetWindowSize(sdl_, width, height);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "run_until.h"
 #include "Vund/source/Font.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameButtons.h"
@@ -58,15 +58,6 @@ class XdotoolTest : public ::testing::Test {
          ++i)
       r = RunChild(argv);
     return r;
-  }
-  // Frames until done holds (checked after each frame) or the time is up.
-  bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
-    int start = system()->GetTime();
-    while (system()->GetTime() - start < ms) {
-      system()->Think();
-      if (done()) return true;
-    }
-    return false;
   }
   void MoveTo(const VundFrame* f) {
     ChildResult r = Xdo({"mousemove", "--sync", "--window", x_window_,
