@@ -173,13 +173,13 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Call() {
-  const bool in_other = GlNesting::IsCompiling();
-  if (gl_name_ != 0 && !in_other) {
+  // A script's list would keep only our list's name, which we may delete.
+  if (gl_name_ != 0 && GlNesting::ScriptList() == 0) {
     glCallList(gl_name_);
     return;
   }
   // glGenLists gives 0 between glBegin and glEnd and when out of names.
-  GLuint name = in_other || InOtherList() ? 0 : glGenLists(1);
+  GLuint name = InOtherList() ? 0 : glGenLists(1);
   if (name == 0) {
     Render();
     return;
@@ -210,8 +210,9 @@ DisplayLists::~DisplayLists() {
 }
 
 void DisplayLists::Call(int n, unsigned type, const void* lists) {
-  if (base_ == 0 && !GlNesting::IsCompiling()) Compile();
-  if (base_ == 0 || GlNesting::IsCompiling()) {
+  if (base_ == 0) Compile();
+  // Into a script's list the glyphs go as geometry, not as our lists' names.
+  if (base_ == 0 || GlNesting::ScriptList() != 0) {
     RenderDirectly(n, type, lists);
     return;
   }

@@ -110,7 +110,7 @@ class Texture {
   // Taken while a list compiles, the texture is pinned to it.
   static GLuint GetGlId(const Texture* texture) {
     ASSERT(texture->gl_id_);
-    if (GlNesting::IsCompiling()) GlNesting::PinTexture(texture->gl_id_);
+    if (GlNesting::ScriptList() != 0) GlNesting::PinTexture(texture->gl_id_);
     return texture->gl_id_;
   }
 

@@ -423,7 +423,9 @@ TEST_F(GlWindowTest, WhatAScriptsListDrewWithLastsAsLongAsTheList) {
         Open();
         break;
     }
-    if (end != kContextGone) EXPECT_FALSE(glIsTexture(texture_name));
+    if (end != kContextGone) {
+      EXPECT_FALSE(glIsTexture(texture_name));
+    }
     EXPECT_EQ(GlNesting::PinnedTextureCount(), 0u);
     EXPECT_EQ(GlNesting::WaitingNameCount(), 0u);
     glDeleteLists(outer, 1);
