@@ -23,52 +23,65 @@ set -euo pipefail
 # Ctrl-C during the set-up ends the command even where a step swallows it.
 trap 'exit 130' INT
 trap 'exit 143' TERM
-if [ "$#" -gt 1 ]; then
-  echo "usage: bash scripts/run.sh [GAME_FOLDER]" >&2
-  exit 2
-fi
+
 root=$(cd -- "$(dirname -- "$0")/.." && pwd -P)
-given=${1:-$root/game}
-if [ ! -d "$given" ]; then
-  echo "run: no game folder $given" >&2
-  exit 2
-fi
-# The real path: a game reached through a link shares its working folder.
-# The x keeps a newline that ends the name, which $(...) would drop.
-game=$(cd -- "$given" && pwd -P && echo x)
-game=${game%$'\nx'}
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
-# Two starts at once on a fresh machine would both install and fetch.
-mkdir -p -- "$root/build"
-flock -o "$root/build" bash "$root/scripts/setup.sh" >&2
-build=${TORVY_BUILD_DIR:-$root/build/release}
-engine="$build/bin/torvy"
+# Sets game: the real path of the folder given (or of the demo).
+find_game() {
+  if [ "$#" -gt 1 ]; then
+    echo "usage: bash scripts/run.sh [GAME_FOLDER]" >&2
+    exit 2
+  fi
+  local given=${1:-$root/game}
+  if [ ! -d "$given" ]; then
+    echo "run: no game folder $given" >&2
+    exit 2
+  fi
+  # The real path: a game reached through a link shares its working folder.
+  # The x keeps a newline that ends the name, which $(...) would drop.
+  game=$(cd -- "$given" && pwd -P && echo x)
+  game=${game%$'\nx'}
+}
+
+set_up_machine() {
+  # Two starts at once on a fresh machine would both install and fetch.
+  mkdir -p -- "$root/build"
+  flock -o "$root/build" bash "$root/scripts/setup.sh" >&2
+}
+
 # Even the build tool's own up-to-date check takes seconds; a stamp of the
 # last build tells it is not needed while no file of the project (a folder
 # gains a new time when a file is added or removed) is newer. The game being
 # run is no part of the build, even when it is the demo in game/.
-stamp="$build/.run-built"
-newer() {
+newer_than_build() {
   find "$root" \( -path "$root/build*" -o -path "$root/deps" -o -path "$root/.git" \
     -o -path "$game" \) -prune -o -newer "$stamp" -print -quit
   find -L "$root/deps/" -maxdepth 1 -newer "$stamp" -print -quit 2>/dev/null || true
 }
-stale() {
-  [ ! -x "$engine" ] || [ ! -e "$stamp" ] || [ -n "$(newer)" ]
+build_is_stale() {
+  [ ! -x "$engine" ] || [ ! -e "$stamp" ] || [ -n "$(newer_than_build)" ]
 }
-if stale; then
+
+# Sets build and engine, building the engine when a file of the project
+# changed since the last build.
+build_engine() {
+  build=${TORVY_BUILD_DIR:-$root/build/release}
+  engine="$build/bin/torvy"
+  stamp="$build/.run-built"
+  build_is_stale || return 0
   # Two builds in one tree at once break each other: a start that finds
   # another building waits for it, and then mostly has nothing left to do.
   # The build's commands get no copy of the lock, so that a server one leaves
   # running (a compiler cache) does not hold it.
+  local lock
   mkdir -p -- "$build"
   exec {lock}<"$build"
   if ! flock -n "$lock"; then
     echo "run: waiting for another start's build in $build" >&2
     flock "$lock"
   fi
-  if stale; then
+  if build_is_stale; then
     # A configured tree re-runs its configure step itself when a CMakeLists changed.
     if [ ! -f "$build/CMakeCache.txt" ] ||
        { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
@@ -80,76 +93,93 @@ if stale; then
     mv -f "$stamp.new" "$stamp"
   fi
   exec {lock}<&-
-fi
+}
 
-if [ -n "${XDG_CACHE_HOME:-}" ]; then
-  cache=$XDG_CACHE_HOME
-elif [ -n "${HOME:-}" ]; then
-  cache=$HOME/.cache
-else
-  cache=/tmp/torvy-cache-$(id -u)
-fi
-name=${game##*/}
-name=${name//[^A-Za-z0-9._-]/_}
-case $name in [-.]*) name=_${name:1} ;; esac
-key=$(printf '%s' "$game" | sha1sum)
-work="$cache/torvy-run/${name:-root}-${key:0:12}"
-mkdir -p -- "$work/torvy"
+# Sets work: the game's working folder, made when missing.
+find_working_folder() {
+  local cache name key
+  if [ -n "${XDG_CACHE_HOME:-}" ]; then
+    cache=$XDG_CACHE_HOME
+  elif [ -n "${HOME:-}" ]; then
+    cache=$HOME/.cache
+  else
+    cache=/tmp/torvy-cache-$(id -u)
+  fi
+  name=${game##*/}
+  name=${name//[^A-Za-z0-9._-]/_}
+  case $name in [-.]*) name=_${name:1} ;; esac
+  key=$(printf '%s' "$game" | sha1sum)
+  work="$cache/torvy-run/${name:-root}-${key:0:12}"
+  mkdir -p -- "$work/torvy"
+}
+
 # Starts at once fill the folder one after the other: each would find the
-# other's new links in its way, or take away one the other just made.
-exec {lock}<"$work"
-flock "$lock"
+# other's new links in its way, or take away one the other just made. The
+# lock (fd work_lock) is held until release_working_folder.
+lock_working_folder() {
+  exec {work_lock}<"$work"
+  flock "$work_lock"
+}
+release_working_folder() {
+  exec {work_lock}<&-
+}
 
-# What the working folder should link to. Names the engine looks for are
-# linked even when the game has none yet (a dangling link), so that one added
-# while the game runs is found at the next F12.
-declare -A want=()
-shopt -s nullglob dotglob
-for path in "$game"/*; do
-  [ "${path##*/}" = torvy ] || want[${path##*/}]=$path
-done
-for entry in data stage.lua reporter; do
-  want[$entry]=${want[$entry]:-$game/$entry}
-done
-want[Miramo.ttf]=${want[Miramo.ttf]:-$font}
-for path in "$game"/torvy/*; do
-  want[torvy/${path##*/}]=$path
-done
-for entry in stage.lua settings; do
-  want[torvy/$entry]=${want[torvy/$entry]:-$game/torvy/$entry}
-done
-# The engine's own scripts fill in what the game does not bring.
-for path in "$root"/torvy/scripts/*; do
-  want[torvy/${path##*/}]=${want[torvy/${path##*/}]:-$path}
-done
-shopt -u nullglob dotglob
+# Makes the working folder's links what they should be.
+link_working_folder() {
+  # What the working folder should link to. Names the engine looks for are
+  # linked even when the game has none yet (a dangling link), so that one
+  # added while the game runs is found at the next F12.
+  local -A want=()
+  local path entry at target
+  shopt -s nullglob dotglob
+  for path in "$game"/*; do
+    [ "${path##*/}" = torvy ] || want[${path##*/}]=$path
+  done
+  for entry in data stage.lua reporter; do
+    want[$entry]=${want[$entry]:-$game/$entry}
+  done
+  want[Miramo.ttf]=${want[Miramo.ttf]:-$font}
+  for path in "$game"/torvy/*; do
+    want[torvy/${path##*/}]=$path
+  done
+  for entry in stage.lua settings; do
+    want[torvy/$entry]=${want[torvy/$entry]:-$game/torvy/$entry}
+  done
+  # The engine's own scripts fill in what the game does not bring.
+  for path in "$root"/torvy/scripts/*; do
+    want[torvy/${path##*/}]=${want[torvy/${path##*/}]:-$path}
+  done
+  shopt -u nullglob dotglob
 
-# Links of an earlier start that point elsewhere go; files the game wrote stay.
-for at in "$work"/* "$work"/.[!.]* "$work"/torvy/* "$work"/torvy/.[!.]*; do
-  [ -L "$at" ] || continue
-  entry=${at#"$work"/}
-  target=$(readlink -- "$at" && echo x)
-  if [ "${want[$entry]+set}" != set ] || [ "${target%$'\nx'}" != "${want[$entry]}" ]; then
-    rm -f -- "$at"
-  fi
-done
-for entry in "${!want[@]}"; do
-  at="$work/$entry"
-  [ -L "$at" ] && continue
-  if [ -e "$at" ]; then
-    echo "run: $at is not a link (the game wrote it): it hides $entry of the game" >&2
-    continue
-  fi
-  ln -s -- "${want[$entry]}" "$at"
-done
+  # Links of an earlier start that point elsewhere go; files the game wrote stay.
+  for at in "$work"/* "$work"/.[!.]* "$work"/torvy/* "$work"/torvy/.[!.]*; do
+    [ -L "$at" ] || continue
+    entry=${at#"$work"/}
+    target=$(readlink -- "$at" && echo x)
+    if [ "${want[$entry]+set}" != set ] || [ "${target%$'\nx'}" != "${want[$entry]}" ]; then
+      rm -f -- "$at"
+    fi
+  done
+  for entry in "${!want[@]}"; do
+    at="$work/$entry"
+    [ -L "$at" ] && continue
+    if [ -e "$at" ]; then
+      echo "run: $at is not a link (the game wrote it): it hides $entry of the game" >&2
+      continue
+    fi
+    ln -s -- "${want[$entry]}" "$at"
+  done
+}
 
 # Without a display the game saves a picture. A start takes the first name
 # no other running start holds a lock on, and holds it until its game ends,
 # so that the path it prints is the picture its own game took. The lock is on
 # a file of its own that no start removes (the picture goes when it stays
 # empty): one on the picture would let a start that opened it just before its
-# holder removed it lock a file no later start sees.
-if [ -z "${DISPLAY:-}" ]; then
+# holder removed it lock a file no later start sees. Sets shot; the lock is
+# fd held, kept open until the command ends.
+take_picture_name() {
+  local n mark
   for ((n = 1; ; n++)); do
     shot=$work/screenshot.png
     [ "$n" -eq 1 ] || shot=$work/screenshot-$n.png
@@ -177,24 +207,36 @@ if [ -z "${DISPLAY:-}" ]; then
     exec {held}>&-
   done
   trap '[ -s "$shot" ] || rm -f -- "$shot"' EXIT
-fi
-exec {lock}<&-
+}
+
+# On a virtual display, stopped after 60 s; prints the picture's path when
+# the game saved one. Ends the command with the game's status.
+run_headless() {
+  local status=0
+  timeout --foreground 60 "$root/scripts/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
+  if [ "$status" -eq 124 ]; then
+    echo "run: the game was stopped after 60 s" >&2
+  fi
+  if [ -s "$shot" ]; then
+    echo "$shot"
+  else
+    echo "run: the game saved no screenshot" >&2
+  fi
+  exit "$status"
+}
+
+find_game "$@"
+set_up_machine
+build_engine
+find_working_folder
+lock_working_folder
+link_working_folder
+headless=
+[ -n "${DISPLAY:-}" ] || headless=1
+[ -z "$headless" ] || take_picture_name
+release_working_folder
 
 cd -- "$work"
 echo "run: $game in $work" >&2
-
-if [ -n "${DISPLAY:-}" ]; then
-  exec "$engine"
-fi
-
-status=0
-timeout --foreground 60 "$root/tests/support/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
-if [ "$status" -eq 124 ]; then
-  echo "run: the game was stopped after 60 s" >&2
-fi
-if [ -s "$shot" ]; then
-  echo "$shot"
-else
-  echo "run: the game saved no screenshot" >&2
-fi
-exit "$status"
+[ -n "$headless" ] || exec "$engine"
+run_headless

@@ -21,7 +21,7 @@ export LC_ALL=C.UTF-8
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Both engines on one virtual display of their own.
 [[ -n ${AGAINST_PEER_ON_XVFB:-} ]] ||
-  AGAINST_PEER_ON_XVFB=1 exec "$HERE/../../tests/support/with_xvfb.sh" bash "$0" "$@"
+  AGAINST_PEER_ON_XVFB=1 exec "$HERE/../../scripts/with_xvfb.sh" bash "$0" "$@"
 MODE=${1:-}
 [[ $MODE == paced || $MODE == unpaced ]] || { echo "usage: $0 paced|unpaced [game...]" >&2; exit 2; }
 shift

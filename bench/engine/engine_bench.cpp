@@ -5,7 +5,7 @@
 // that alone, the game ends there); huge_text lays out and draws text sizes
 // too large to draw, each within a CPU budget, and prints its own figures.
 // Run on a display (a virtual one will do):
-//   tests/support/with_xvfb.sh build/release/bench/engine/engine_bench [frames] [game...]
+//   scripts/with_xvfb.sh build/release/bench/engine/engine_bench [frames] [game...]
 // RUNS=n runs each game n times (3) and prints medians. UNPACED=1 runs the
 // bench's build that runs frames back to back instead of pacing them to
 // 60 Hz. side_by_side.sh here gives the ratio to the peer engine through the
