@@ -210,13 +210,35 @@ take_picture_name() {
 }
 
 # On a virtual display, stopped after 60 s; prints the picture's path when
-# the game saved one. Ends the command with the game's status.
+# the game saved one. Ends the command with the game's status, 124 when it
+# was stopped. A Ctrl-C or SIGTERM ends the game as closing its window does:
+# each is passed on as one SIGTERM (the game's processes ignore the
+# terminal's SIGINT, as background jobs do), so that a second one ends it at
+# once, and the command waits for the game to end.
 run_headless() {
-  local status=0
-  timeout --foreground 60 "$root/scripts/with_xvfb.sh" "$engine" screenshot "$shot" || status=$?
-  if [ "$status" -eq 124 ]; then
+  local status=0 game_pid timer
+  "$root/scripts/with_xvfb.sh" "$engine" screenshot "$shot" &
+  game_pid=$!
+  # The sleep keeps no copy of the command's output open.
+  (
+    trap 'kill "${sleep:-}" 2>/dev/null; exit 1' TERM
+    sleep 60 </dev/null >/dev/null 2>&1 &
+    sleep=$!
+    wait "$sleep" || exit 1
     echo "run: the game was stopped after 60 s" >&2
-  fi
+    kill -TERM "$game_pid" 2>/dev/null
+  ) &
+  timer=$!
+  trap 'kill -TERM "$game_pid" 2>/dev/null || true' INT TERM
+  # A signal's trap cuts the wait short: wait on until the game has ended,
+  # then once more for the status it ended with.
+  while wait "$game_pid"; kill -0 "$game_pid" 2>/dev/null; do :; done
+  wait "$game_pid" || status=$?
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  # The timer ends with 0 only when it stopped the game.
+  kill "$timer" 2>/dev/null || true
+  if wait "$timer"; then status=124; fi
   if [ -s "$shot" ]; then
     echo "$shot"
   else

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own with Mesa's software GL.
 #   with_xvfb.sh COMMAND [ARGS...]
+# A signal to this wrapper (the run command's Ctrl-C or stop, ctest's
+# timeout) is passed on to the command as SIGTERM, one for each; the wrapper
+# waits for the command, then ends Xvfb, and ends with the command's status.
 set -u
 export LIBGL_ALWAYS_SOFTWARE=1
 fifo=$(mktemp -u /tmp/xvfb-fd-XXXXXX)
 mkfifo "$fifo"
 trap 'rm -f "$fifo"; kill "${xvfb_pid:-}" 2>/dev/null; exit 143' TERM INT HUP
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
+# A session of its own: a terminal's Ctrl-C, which the X server would take to
+# end itself, is for the command.
+setsid Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fifo" 2>/dev/null &
 xvfb_pid=$!
 read -r display < "$fifo"
 rm -f "$fifo"
@@ -16,20 +21,14 @@ if [ -z "${display:-}" ]; then
   exit 1
 fi
 export DISPLAY=":$display"
-# A signal to this wrapper (ctest's timeout, Ctrl-C) ends the test and Xvfb too.
-child_pid=
-cleanup() {
-  [ -n "$child_pid" ] && kill "$child_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
-}
-trap 'cleanup; exit 143' TERM
-trap 'cleanup; exit 130' INT
-trap 'cleanup; exit 129' HUP
 "$@" &
 child_pid=$!
+trap 'kill -TERM "$child_pid" 2>/dev/null' TERM INT HUP
+# A signal's trap cuts the wait short: wait on until the command has ended.
+while wait "$child_pid"; status=$?; kill -0 "$child_pid" 2>/dev/null; do :; done
+# The status it ended with, should a signal have cut that wait short too.
 wait "$child_pid"
 status=$?
-child_pid=
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
 exit $status

@@ -43,6 +43,8 @@ class Os {
   // Called from inside Think when the user asks to quit (closing the window
   // included), only while the pump runs; the framework destroys its window
   // there, which ends the host loop. Null (the default) ignores the request.
+  // While one is set, SIGINT and SIGTERM are such a request on Linux; a
+  // second signal, or one no pump takes within 2 s, ends the program.
   static void SetQuitHandler(void (*handler)());
   // The raw events since the last call, sorted by time, always closed by a
   // marker (key None, press 0, no motion, locks off) at the current event time.

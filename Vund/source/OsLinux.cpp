@@ -5,6 +5,8 @@
 #include <malloc.h>
 #endif
 #include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,58 @@ OsWindowData* FindWindow(Uint32 sdl_window_id) {
 
 void RequestQuit() {
   if (gPumping && gQuitHandler) gQuitHandler();
+}
+
+// SIGINT and SIGTERM (Ctrl-C, a session's end, a process manager) ask to quit
+// as closing the window does: the next pump takes the request. The first one
+// gives both signals their default back, so a second one ends the program at
+// once, as does the first when no pump comes to take it in time (a script
+// stuck in a loop).
+const int kQuitSignals[] = {SIGINT, SIGTERM};
+const unsigned kQuitGraceSeconds = 2;
+volatile sig_atomic_t gQuitSignal = 0;  // waiting for the pump
+bool gQuitSignalsHeard = false;
+
+void QuitUntaken(int) {
+  const int signal = gQuitSignal;
+  if (signal != 0) raise(signal);
+}
+
+void OnQuitSignal(int signal) {
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = SIG_DFL;
+  for (int s : kQuitSignals) sigaction(s, &action, nullptr);
+  gQuitSignal = signal;
+  action.sa_handler = QuitUntaken;
+  sigaction(SIGALRM, &action, nullptr);
+  alarm(kQuitGraceSeconds);
+}
+
+// Only signals at their default: one the parent had ignored (a background
+// job's SIGINT) stays ignored.
+void HearQuitSignals(bool hear) {
+  if (hear == gQuitSignalsHeard) return;
+  gQuitSignalsHeard = hear;
+  for (int s : kQuitSignals) {
+    struct sigaction old;
+    if (sigaction(s, nullptr, &old) != 0) continue;
+    const bool ours = old.sa_handler == OnQuitSignal;
+    if (hear ? old.sa_handler != SIG_DFL : !ours) continue;
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = hear ? OnQuitSignal : SIG_DFL;
+    sigaction(s, &action, nullptr);
+  }
+}
+
+void TakeQuitSignal() {
+  if (gQuitSignal == 0) return;
+  alarm(0);
+  gQuitSignal = 0;
+  RequestQuit();
 }
 
 void OpenJoystick(int device_index) {
@@ -152,8 +206,8 @@ void Os::Init() {
   if (!gSdlStarted) {
     // Joystick events arrive while the window is in the background too.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // SDL would turn SIGINT and SIGTERM into quit events, which nothing
-    // hears without a quit handler; keep their ordinary meaning.
+    // SIGINT and SIGTERM are ours (HearQuitSignals): SDL's handler would
+    // keep a second signal from ending the program.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
       FatalErrorf("SDL could not start: %s", SDL_GetError());
@@ -169,6 +223,7 @@ void Os::Init() {
 }
 
 void Os::ShutDown() {
+  HearQuitSignals(false);
   while (!gWindows.empty()) DestroyWindow(*gWindows.begin());
   for (int slot = 0; slot < gQueue.joysticks().NumSlots(); ++slot)
     if (gQueue.joysticks().IdAt(slot) >= 0) CloseJoystick(gQueue.joysticks().IdAt(slot));
@@ -178,7 +233,10 @@ void Os::ShutDown() {
   gSdlStarted = false;
 }
 
-void Os::SetQuitHandler(void (*handler)()) { gQuitHandler = handler; }
+void Os::SetQuitHandler(void (*handler)()) {
+  gQuitHandler = handler;
+  HearQuitSignals(handler != nullptr);
+}
 
 void Os::Think() {
   gPumping = true;
@@ -188,6 +246,7 @@ void Os::Think() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     HandleEvent(event);
+  TakeQuitSignal();
   gPumping = false;
   gMarkerTime = static_cast<int32_t>(SDL_GetTicks());
   // A copy: nothing here may close a window, but stay safe if it does.

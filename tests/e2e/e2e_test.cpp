@@ -595,6 +595,44 @@ TEST_F(Game, ClosingTheWindowEndsTheLoopAndShutsDown) {
     EXPECT_EQ(r.lines[i].rfind("UI_Loop", 0), std::string::npos) << r.lines[i];
 }
 
+// A terminal's Ctrl-C and a session's SIGTERM end the game as closing its
+// window does; a second signal, or one that a stuck script keeps from the
+// frame loop, ends it at once.
+struct SignalCase {
+  const char* how;
+  int signal;                      // what ended the engine; 0: it exited with 0
+  std::vector<std::string> order;  // lines it logged, in this order
+  std::string not_logged;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.how; }
+
+class Signals : public Game, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(Signals, EndTheGameAsAClosedWindowOrAtOnce) {
+  const SignalCase& c = GetParam();
+  Use("signals", true);
+  GameRun r = Start({c.how});
+  if (c.signal == 0) {
+    EXPECT_EQ(r.child.exit_code, 0) << r.child.output;
+    // What the game wrote to a file it never closed is in the file.
+    EXPECT_EQ(ReadFile(dir_ + "/unclosed.txt"), "every byte");
+  } else {
+    EXPECT_EQ(r.child.signal, c.signal) << r.child.output;
+  }
+  EXPECT_TRUE(r.InOrder(c.order)) << r.child.output;
+  EXPECT_FALSE(r.Has(c.not_logged)) << r.child.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Signals,
+    ::testing::Values(
+        SignalCase{"INT", 0, {"token taken", "lua closing", "finaliser", "exiting"}, "still running"},
+        SignalCase{"TERM", 0, {"token taken", "lua closing", "finaliser", "exiting"}, "still running"},
+        SignalCase{"stuck", SIGTERM, {"stuck"}, "token taken"},
+        SignalCase{"twice", SIGTERM, {"token taken", "lua closing", "finaliser"}, "exiting"}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.how); });
+
 TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {
   Use("exits", true);
   // Every name the profile could take in the next minute is a folder.

@@ -185,11 +185,24 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, Headless,
     ::testing::Values(HeadlessCase{"shot", 0, true, "saved\tscreenshot\ttrue"},
                       HeadlessCase{"quit", 5, false, "first stage\tquit"},
-                      // A Ctrl-C reaches the game at once, not at the 60 s stop.
-                      HeadlessCase{"interrupt", 130, false, "first stage\tinterrupt"},
+                      // A Ctrl-C ends the game as closing its window does, not
+                      // at the 60 s stop; a game stuck in a loop at once.
+                      HeadlessCase{"interrupt", 0, false, "] exiting"},
+                      HeadlessCase{"stuck", 128 + 15, false, "first stage\tstuck"},
                       // The failure path ends the game with SIGKILL.
                       HeadlessCase{"fail", 128 + 9, false, "in function 'UI_Loop'"}),
     [](const ::testing::TestParamInfo<HeadlessCase>& info) { return info.param.mode; });
+
+// What the game wrote and had not closed when the Ctrl-C came is in its file.
+TEST_F(RunCommand, ACtrlCLetsTheGameEndAsClosingItsWindowDoes) {
+  ChildResult r = Run("interrupt", false);
+  EXPECT_EQ(r.exit_code, 0) << r.output << stderr_;
+  ASSERT_EQ(WorkingFolders().size(), 1u);
+  EXPECT_EQ(ReadFile(WorkingFolders()[0] + "/unclosed.txt"), "every byte") << r.output;
+  std::vector<std::string> lines = SplitLines(r.output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("] exiting"), std::string::npos) << r.output;
+}
 
 // Two starts at once on a game never started before: both fill the one
 // working folder, and each keeps the picture its own game saved (the games

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cw
     close(pipefd[0]);
     close(pipefd[1]);
     if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    // The tests run as background jobs of the display wrapper, which ignore
+    // SIGINT; a child starts as from a terminal.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     execv(args[0], args.data());
     _exit(127);

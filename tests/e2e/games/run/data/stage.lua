@@ -8,7 +8,9 @@
 --   quit  ends with status 5 and saves nothing
 --   hold  does what quit does once it read a line from hold.fifo of the game
 --         folder
---   interrupt  sends SIGINT to the command's process group, as Ctrl-C does
+--   interrupt  writes unclosed.txt without closing it, then sends SIGINT to
+--         the command's process group, as Ctrl-C does
+--   stuck  does what interrupt does, and then loops without end
 --   fail  a script error
 dofile("data/xdo.lua")
 local platform, program, command, shot_path = ...
@@ -73,7 +75,12 @@ function UI_Loop()
       os.exit(5)
     end
     if mode == "quit" then os.exit(5) end
-    if mode == "interrupt" then os.execute("kill -INT -$(cut -d' ' -f6 /proc/self/stat)") end
+    if mode == "interrupt" or mode == "stuck" then
+      unclosed = assert(io.open("unclosed.txt", "w"))
+      unclosed:write("every byte")
+      os.execute("kill -INT -$(cut -d' ' -f6 /proc/self/stat)")
+      while mode == "stuck" do end
+    end
     if mode == "fail" then error("boom") end
   end
   if frame > 300 then print("no reload") TriggerExit() end

@@ -1,0 +1,47 @@
+-- Sends itself a signal, as a terminal's Ctrl-C or a session's end does, in
+-- the way its first argument names:
+--   INT, TERM  that signal once, with a file written and not closed
+--   stuck      SIGTERM while a script loops without end
+--   twice      SIGTERM, and another while a finaliser runs as Lua closes
+local platform, path, how = ...
+local frame = 0
+function fuckshit() print("token taken") return "t" end
+
+local function pid()
+  local stat = assert(io.open("/proc/self/stat"))
+  local id = stat:read("*n")
+  stat:close()
+  return id
+end
+-- From the background, so that it comes while the game goes on.
+local function signal_soon(name)
+  os.execute(string.format("(sleep 0.2; kill -%s %d) &", name, pid()))
+end
+
+closer = newproxy(true)
+getmetatable(closer).__gc = function()
+  print("finaliser")
+  if how == "twice" then
+    signal_soon("TERM")
+    while true do end
+  end
+end
+
+local unclosed
+function UI_Loop()
+  frame = frame + 1
+  if frame == 2 then
+    if how == "INT" or how == "TERM" then
+      unclosed = assert(io.open("unclosed.txt", "w"))
+      unclosed:write("every byte")
+      signal_soon(how)
+    elseif how == "stuck" then
+      signal_soon("TERM")
+      print("stuck")
+      while true do end
+    elseif how == "twice" then
+      signal_soon("TERM")
+    end
+  end
+  if frame > 2000 then print("still running") TriggerExit() end
+end
