@@ -191,7 +191,10 @@ const char* read_presented(VundWindow* window, const Shown& shown, unsigned char
         return "the window changed its size after its frame was shown";
     }
     if (Os::ReadPresented(window->GetOsData(), width, height, pixels)) return nullptr;
-    if (held_by_window_system) return "the window left the screen after its frame was shown";
+    if (held_by_window_system)
+      return Os::IsWindowMinimized(window->GetOsData())
+                 ? "the window is minimised, and the window system keeps no picture of it"
+                 : "the window left the screen after its frame was shown";
   }
   DefaultPacking packing;
   GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);

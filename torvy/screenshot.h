@@ -19,6 +19,6 @@ void keep_presented_frames(VundWindow* window);
 // of the window's drawing area that lay inside the window, all of it unless
 // the player gave the window another shape. False when the file does not
 // open or cannot be written, and when the frame is gone (the window system
-// held it and the window has left the screen or changed its size since); no
-// file is made then.
+// held it and the window has left the screen, changed its size or was taken
+// off the screen minimised since); no file is made then.
 bool screenshot_to(const std::string& path);

@@ -54,6 +54,14 @@ bool LiesOnTheScreen(SDL_Window* window) {
   return x >= left && y >= top && x + width <= right && y + height <= bottom;
 }
 
+bool MappedOnTheScreen(OsWindowData* w) {
+  Display* display;
+  Window window;
+  XWindowAttributes attributes;
+  return X11Handles(w, &display, &window) && XGetWindowAttributes(display, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 // Errors of the read's own requests say it was refused; any other goes to
 // the handler that was there before.
 bool gReadRefused = false;
@@ -160,8 +168,12 @@ bool OsLinuxServerHoldsPresented(OsWindowData* w) {
 bool Os::CanReadPresented(OsWindowData* w) {
   if (!w->server_holds_presented) return false;
   const Uint32 flags = SDL_GetWindowFlags(w->window);
-  if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
-    return false;
+  // A window manager may take a minimised window off the screen, and the
+  // server then keeps none of its picture; one that keeps it on the screen
+  // (marked hidden) leaves the picture as it was.
+  const bool shown = (flags & SDL_WINDOW_SHOWN) &&
+                     !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+  if (!shown && !MappedOnTheScreen(w)) return false;
   return LiesOnTheScreen(w->window);
 }
 

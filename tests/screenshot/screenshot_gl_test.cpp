@@ -22,6 +22,11 @@
 #include "png_shot.h"
 #include "screenshot.h"
 
+// Last: X11's headers define macros (None, Bool) that clash with the rest.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 std::vector<std::string> gLog;
@@ -170,6 +175,62 @@ TEST_F(ScreenshotTest, AFrameTheWindowSystemCanNoLongerGiveBack) {
   EXPECT_NE(access(gone.c_str(), F_OK), 0);
   Frame(Color(0, 1, 0, 1));
   ExpectShot("again.png", 0, 255, 0);
+}
+
+// A minimised window draws no frames. Where the window system keeps its
+// picture the shot is the frame shown last; where it keeps none (a window
+// manager takes a minimised window off the screen) no picture, for that
+// reason, and a frame is taken again once the window is back.
+TEST_F(ScreenshotTest, AMinimisedWindow) {
+  SDL_Window* sdl = window()->GetOsData()->window;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(sdl, &info));
+  Display* display = info.info.x11.display;
+  const Window x_window = info.info.x11.window;
+  struct Case {
+    const char* how;
+    bool kept;  // the window system keeps the picture
+  };
+  for (const Case& c : {Case{"still on the screen", true}, Case{"taken off the screen", false}}) {
+    SCOPED_TRACE(c.how);
+    Frame(Color(1, 0, 0, 1));
+    if (c.kept) {
+      // As a compositing window manager does: the window is marked hidden
+      // and stays on the screen as it was.
+      Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+      Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+      XChangeProperty(display, x_window, state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&hidden), 1);
+    } else {
+      XUnmapWindow(display, x_window);
+    }
+    XSync(display, False);
+    for (int i = 0; i < 200 && !window()->IsMinimized(); i++) Frame(Color(0, 1, 0, 1));
+    ASSERT_TRUE(window()->IsMinimized());
+    Frame(Color(0, 1, 0, 1));  // draws nothing
+    gLog.clear();
+    const std::string path = dir_ + "/gone.png";
+    if (c.kept) {
+      ExpectShot("minimised.png", 255, 0, 0);
+    } else {
+      EXPECT_FALSE(screenshot_to(path));
+      EXPECT_NE(access(path.c_str(), F_OK), 0);
+      EXPECT_TRUE(Logged("the window is minimised")) << (gLog.empty() ? "" : gLog.back());
+    }
+    EXPECT_FALSE(Logged("left the screen"));
+    // Back on the screen, as the window manager restores it.
+    if (c.kept) {
+      XDeleteProperty(display, x_window, XInternAtom(display, "_NET_WM_STATE", False));
+    } else {
+      XMapWindow(display, x_window);
+    }
+    XSync(display, False);
+    for (int i = 0; i < 200 && window()->IsMinimized(); i++) Frame(Color(0, 0, 1, 1));
+    ASSERT_FALSE(window()->IsMinimized());
+    Frame(Color(1, 1, 0, 1));
+    ExpectShot("restored.png", 255, 255, 0);
+  }
 }
 
 TEST_F(ScreenshotTest, PixelStateAScriptLeftIsNeitherUsedNorLost) {
