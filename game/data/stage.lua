@@ -105,12 +105,15 @@ local function draw(frame, x, y)
   frame:Render()
 end
 
+-- Every kind but "release" is a press: a second press of a key within 200 ms
+-- comes as "press_double" (the second l of "hello"), a held key's as
+-- "press_repeat".
 function UI_Key(name, char, kind)
-  if kind ~= "press" and kind ~= "press_repeat" then return end
+  if kind == "release" then return end
   if name == "escape" then TriggerExit() return end
   if name == "f2" then bar_on = not bar_on Perfbar_Set(bar_on) end
   if name == "printscreen" then screenshot_key() end
-  if name == "enter" and kind == "press" then PlaySound_Core("chime", 0.8) end
+  if name == "enter" and kind ~= "press_repeat" then PlaySound_Core("chime", 0.8) end
   last_key = name ~= "" and name or string.format("%q", char)
   if #char == 1 and char:match("%w") then typed = (typed .. char):sub(-30) end
 end
