@@ -25,7 +25,7 @@ export DISPLAY=":$display"
 child_pid=$!
 trap 'kill -TERM "$child_pid" 2>/dev/null' TERM INT HUP
 # A signal's trap cuts the wait short: wait on until the command has ended.
-while wait "$child_pid"; status=$?; kill -0 "$child_pid" 2>/dev/null; do :; done
+while wait "$child_pid"; kill -0 "$child_pid" 2>/dev/null; do :; done
 # The status it ended with, should a signal have cut that wait short too.
 wait "$child_pid"
 status=$?
