@@ -21,8 +21,10 @@
 #include "GlBind_common.h"
 #include "args.h"
 #include "debug.h"
+#include "heap.h"
 #include "keybridge.h"
 #include "layer.h"
+#include "pacing.h"
 #include "perfbar.h"
 #include "perfbar_frame.h"
 #include "screenshot.h"
@@ -365,6 +367,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   phys_screeny = height;
   LogToFunction(log_to_debugstring, false);
   SetFatalErrorHandler(fatal, false);
+  tune_heap();
   System::Init();
   keep_presented_frames(window());
   setInitFlagFile("torvy/settings");
@@ -379,11 +382,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   gws.min_aspect_ratio = float(width) / float(height);
   gws.min_inverse_aspect_ratio = float(height) / float(width);
   ASSERT(window()->Create(width, height, false, gws));
-  // The bench's unpaced build runs frames back to back, to set a frame's own
-  // cost beside an engine that does; the engine itself always paces.
-#ifndef TORVY_BENCH_UNPACED
-  window()->SetVSync(true);
-#endif
+  window()->SetVSync(host_paces_frames());
 
   char cwd[4096];
   LOGF("path: %s\n", getcwd(cwd, sizeof(cwd)) ? cwd : "(unknown)");

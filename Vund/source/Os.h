@@ -54,7 +54,9 @@ class Os {
 
   // A window (or full screen when asked) with a compatibility-profile GL
   // context made current. x = y = -1 places a window at (100, 100). Null when
-  // full screen cannot be had at exactly that size.
+  // full screen cannot be had at exactly that size. The Linux layer uses
+  // neither the icon nor is_resizable: the user may always resize a window
+  // (never full screen), and the framework lays out at the valid size.
   static OsWindowData* CreateWindow(const std::string& title, int x, int y,
                                     int width, int height, bool full_screen,
                                     int16_t stencil_bits, const Image* icon,
@@ -62,6 +64,7 @@ class Os {
   // Closes the window and destroys its context; the pointer dies with it.
   static void DestroyWindow(OsWindowData* window);
   static void SetTitle(OsWindowData* window, const std::string& title);
+  // Does nothing on Linux (the window keeps the window system's icon).
   static void SetIcon(OsWindowData* window, const Image* icon);
   // The framework's valid size for the window. A platform may leave the OS
   // window at the user's size (the Linux layer does, as the Mac one did).

@@ -11,6 +11,7 @@
 #include "Vund/source/OsLinuxWindow.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
+#include "heap.h"
 #include "screenshot.h"
 
 namespace {
@@ -42,6 +43,7 @@ void TimeOneShot() {
 int main(int argc, char** argv) {
   int frames = argc > 1 ? atoi(argv[1]) : 500;
   setenv("ALSOFT_DRIVERS", "none", 0);
+  tune_heap();  // the engine's heap, as its frames have it
   System::Init();
   if (!window()->Create(1024, 768, false, VundWindowSettings())) {
     fprintf(stderr, "no window\n");

@@ -1,8 +1,8 @@
 // A scripted Os for logic tests, linked in place of the Linux Os layer and of
-// the window's GL calls (link the fake_os library before vund): a settable
-// clock that sleeping and swapping advance, window size, position, focus and
-// joystick count, time-stamped raw events, a quit request, and counts of
-// what the framework asked for.
+// the window's GL calls (the fake_os library instead of vund_os_linux): a
+// settable clock that sleeping and swapping advance, window size, position,
+// focus and joystick count, time-stamped raw events, a quit request, and
+// counts of what the framework asked for.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,3 @@
+#include "pacing.h"
+
+bool host_paces_frames() { return true; }
