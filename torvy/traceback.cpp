@@ -63,11 +63,8 @@ std::string traceback_text(int first, int last, int fewest_left_out, Line line) 
   bool cut = left_out >= fewest_left_out;
   std::string text = "stack traceback:";
   for (int level = first; level <= last; level++) {
-    if (cut && level == kFirstLevels) {
-      text += "\n\t...";
-      level = last - kLastLevels;
-      continue;
-    }
+    if (cut && level == kFirstLevels) text += "\n\t...";
+    if (cut && level >= kFirstLevels && level <= last - kLastLevels) continue;
     text += "\n\t" + line(level);
   }
   return text;
