@@ -1,5 +1,5 @@
-// They live apart from the host so that the failure path links without the
-// engine around it.
+// The hooks live apart from the host so that the failure path links without
+// the engine around it.
 #include "hooks.h"
 
 #include <cstdio>
