@@ -1,18 +1,20 @@
 #include "core.h"
 
-#include <epoxy/gl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <luabind/luabind.hpp>
 
 #include "Font.h"
 #include "Input.h"
 #include "InputStream.h"
+#include "OpenGl.h"
 #include "System.h"
 #include "VundFrameFocus.h"
 #include "VundFrameTableau.h"
@@ -21,13 +23,17 @@
 #include "GlBind_common.h"
 #include "args.h"
 #include "debug.h"
+#include "deferred_deletion.h"
+#include "game.h"
 #include "heap.h"
+#include "hooks.h"
 #include "keybridge.h"
 #include "layer.h"
 #include "pacing.h"
 #include "perfbar.h"
 #include "perfbar_frame.h"
 #include "screenshot.h"
+#include "script_call.h"
 #include "script_interface.h"
 #include "sounds.h"
 #include "traceback.h"
@@ -46,17 +52,10 @@ std::string last_preserved_token;
 TableauFrame* world = nullptr;
 Layer* uilayer = nullptr;
 bool exiting = false;
-std::vector<unsigned int> to_delete_lists, to_delete_shaders, to_delete_programs,
-    to_delete_framebuffers, to_delete_renderbuffers, to_delete_textures;
 
 namespace {
 
 int exit_status = 0;
-
-// LUA_CHECK for the host. The error value is read without a call into Lua: a
-// table or nil thrown by a script has no string of its own, and converting a
-// number could run a finaliser outside any protected call.
-#define HOST_LUA_CHECK() FAIL_WITH_MESSAGE(lua_error_text(L, -1).c_str())
 
 // The callback of the innermost script call, for the failure path's note.
 ScriptCallback current_callback = {nullptr, nullptr};
@@ -144,27 +143,6 @@ void log_failed_attempt(const std::string& path, const std::string& message) {
   LOGF("%s failed: %s", path.c_str(), message.c_str());
 }
 
-void delete_queued_gl_names() {
-  for (GLuint name : to_delete_lists) {
-    glDeleteLists(name, 1);
-    GlNesting::ScriptListsDeleted(name, 1);
-  }
-  // The framework's names deleted inside a primitive the script left open,
-  // and those only the lists above still held.
-  GlNesting::DeleteWaitingNames();
-  for (GLuint name : to_delete_shaders) glDeleteShader(name);
-  for (GLuint name : to_delete_programs) glDeleteProgram(name);
-  for (GLuint name : to_delete_framebuffers) glDeleteFramebuffers(1, &name);
-  for (GLuint name : to_delete_renderbuffers) glDeleteRenderbuffers(1, &name);
-  for (GLuint name : to_delete_textures) glDeleteTextures(1, &name);
-  to_delete_lists.clear();
-  to_delete_shaders.clear();
-  to_delete_programs.clear();
-  to_delete_framebuffers.clear();
-  to_delete_renderbuffers.clear();
-  to_delete_textures.clear();
-}
-
 int push_global(lua_State* state) {
   lua_gettable(state, LUA_GLOBALSINDEX);
   return 1;
@@ -229,22 +207,6 @@ int run_profiler_snippet(lua_State* state) {
 
 }  // namespace
 
-std::string lua_error_text(lua_State* state, int index) {
-  int type = lua_type(state, index);
-  if (type == LUA_TSTRING) {
-    size_t length = 0;
-    const char* text = lua_tolstring(state, index, &length);
-    return std::string(text, length);
-  }
-  if (type == LUA_TNUMBER) {
-    // Formatted as Lua would, but here: Lua's conversion may collect garbage.
-    char text[64];
-    snprintf(text, sizeof(text), LUA_NUMBER_FMT, lua_tonumber(state, index));
-    return text;
-  }
-  return std::string("(error object is a ") + lua_typename(state, type) + " value)";
-}
-
 void TriggerExit() { exiting = true; }
 
 void script_exit(int status) {
@@ -264,7 +226,7 @@ int call_script(const char* function, bool wrapped, const ScriptValue* args, siz
 }
 
 void meltdown() {
-  if (call_script("fuckshit", true, nullptr, 0, &last_preserved_token) != 0) HOST_LUA_CHECK();
+  if (call_script("fuckshit", true, nullptr, 0, &last_preserved_token) != 0) LUA_CHECK(L);
 }
 
 void adaptaload(const std::string& name) {
@@ -272,7 +234,7 @@ void adaptaload(const std::string& name) {
   log_failed_attempt("data/" + name, lua_error_text(L, -1));
   lua_pop(L, 1);
   if (load_and_run("torvy/" + name)) return;
-  HOST_LUA_CHECK();
+  LUA_CHECK(L);
 }
 
 void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
@@ -287,13 +249,13 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
     } else if (prefix[0] != '\0') {
       // loadfile's own message, without the position of the chunk that asserts it.
       LoadMessage message;
-      if (lua_cpcall(L, read_load_message, &message) != 0) HOST_LUA_CHECK();
+      if (lua_cpcall(L, read_load_message, &message) != 0) LUA_CHECK(L);
       log_failed_attempt(prefix + name,
                          message.found ? message.text : lua_error_text(L, -1));
       lua_pop(L, 1);
     }
   }
-  if (!loaded) HOST_LUA_CHECK();
+  if (!loaded) LUA_CHECK(L);
 
   // generic_wrap, the chunk, the platform and every argument.
   if (!lua_checkstack(L, argc + 3)) {
@@ -303,8 +265,8 @@ void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
   std::vector<ScriptValue> args;
   args.push_back(ScriptValue::String(game_platform));
   for (int i = 0; i < argc; i++) args.push_back(ScriptValue::String(argv[i]));
-  if (call_script("file_temp", true, args.data(), args.size()) != 0) HOST_LUA_CHECK();
-  if (luaL_dostring(L, "file_temp, file_err = nil, nil") != 0) HOST_LUA_CHECK();
+  if (call_script("file_temp", true, args.data(), args.size()) != 0) LUA_CHECK(L);
+  if (luaL_dostring(L, "file_temp, file_err = nil, nil") != 0) LUA_CHECK(L);
 }
 
 void luainit(int argc, const char** argv) {
@@ -324,7 +286,7 @@ void luainit(int argc, const char** argv) {
 
   if (!last_preserved_token.empty()) {
     ScriptValue token = ScriptValue::String(last_preserved_token);
-    if (call_script("de_fuckshit", true, &token, 1) != 0) HOST_LUA_CHECK();
+    if (call_script("de_fuckshit", true, &token, 1) != 0) LUA_CHECK(L);
   }
 
   uilayer = new Layer;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+extern "C" {
+#include "lua.h"
+}
+
 namespace {
 
 std::vector<StackPrinter*> dbgstack;
@@ -85,4 +89,20 @@ void CrashHandler(const char*, int) {
 std::deque<std::string>& dbgrecord() {
   static std::deque<std::string> record;
   return record;
+}
+
+std::string lua_error_text(lua_State* state, int index) {
+  int type = lua_type(state, index);
+  if (type == LUA_TSTRING) {
+    size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return std::string(text, length);
+  }
+  if (type == LUA_TNUMBER) {
+    // Formatted as Lua would, but here: Lua's conversion may collect garbage.
+    char text[64];
+    snprintf(text, sizeof(text), LUA_NUMBER_FMT, lua_tonumber(state, index));
+    return text;
+  }
+  return std::string("(error object is a ") + lua_typename(state, type) + " value)";
 }

@@ -9,6 +9,8 @@
 
 #include "Base.h"
 
+struct lua_State;
+
 [[noreturn]] void HandleFailure(const char* file, int line);
 
 #define CHECK(condition)                                                   \
@@ -28,12 +30,14 @@
     HandleFailure(__FILE__, __LINE__);                                     \
   } while (0)
 
-// After a failed protected Lua call, with the error message on top of L.
-#define LUA_CHECK(L)                                                       \
-  do {                                                                     \
-    const char* lua_check_message_ = lua_tostring((L), -1);                \
-    FAIL_WITH_MESSAGE(lua_check_message_ ? lua_check_message_ : "");       \
-  } while (0)
+// The text of a Lua error value: strings and numbers as they are, anything
+// else named by its type. Read without calling into Lua: a table or nil
+// thrown by a script has no string of its own, and converting a number in
+// place could run a finaliser outside any protected call.
+std::string lua_error_text(lua_State* L, int index);
+
+// After a failed protected Lua call, with the error value on top of L.
+#define LUA_CHECK(L) FAIL_WITH_MESSAGE(lua_error_text((L), -1).c_str())
 
 // An entry of the context stack; scoped, destroyed in reverse order.
 class StackPrinter {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "args.h"
-#include "core.h"
 #include "debug.h"
+#include "game.h"
 #include "os.h"
 
 DEFINE_bool(report, true, "Attempt to report errors");

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "game.h"
 
 const char* const game_platform = "linux";
 const char* const game_version = "1.1";

@@ -3,23 +3,33 @@
 #include <epoxy/gl.h>
 
 #include "Base.h"
-#include "core.h"
 #include "debug.h"
 
-GlTexture::GlTexture() {
-  glGenTextures(1, &name_);
-  LOGF("torvy texid %d\n", int(name_));
+namespace {
+
+// One new name from a glGen* entry point.
+GLuint generated(void (*gen)(GLsizei, GLuint*)) {
+  GLuint name = 0;
+  gen(1, &name);
+  return name;
 }
-GlTexture::~GlTexture() { to_delete_textures.push_back(name_); }
 
-GlRenderbuffer::GlRenderbuffer() { glGenRenderbuffers(1, &name_); }
-GlRenderbuffer::~GlRenderbuffer() { to_delete_renderbuffers.push_back(name_); }
+GLuint created_shader(unsigned type) {
+  CHECK(type == GL_VERTEX_SHADER || type == GL_FRAGMENT_SHADER);
+  return glCreateShader(type);
+}
 
-GlFramebuffer::GlFramebuffer() { glGenFramebuffers(1, &name_); }
-GlFramebuffer::~GlFramebuffer() { to_delete_framebuffers.push_back(name_); }
+}  // namespace
 
-GlProgram::GlProgram() { name_ = glCreateProgram(); }
-GlProgram::~GlProgram() { to_delete_programs.push_back(name_); }
+GlTexture::GlTexture() : GlHandle(generated(glGenTextures)) {
+  LOGF("torvy texid %d\n", get());
+}
+
+GlRenderbuffer::GlRenderbuffer() : GlHandle(generated(glGenRenderbuffers)) {}
+
+GlFramebuffer::GlFramebuffer() : GlHandle(generated(glGenFramebuffers)) {}
+
+GlProgram::GlProgram() : GlHandle(glCreateProgram()) {}
 
 bool GlShader::TypeOf(const std::string& type_name, unsigned* type) {
   if (type_name == "VERTEX_SHADER") {
@@ -32,11 +42,6 @@ bool GlShader::TypeOf(const std::string& type_name, unsigned* type) {
   return true;
 }
 
-GlShader::GlShader(unsigned type) {
-  CHECK(type == GL_VERTEX_SHADER || type == GL_FRAGMENT_SHADER);
-  name_ = glCreateShader(type);
-}
-GlShader::~GlShader() { to_delete_shaders.push_back(name_); }
+GlShader::GlShader(unsigned type) : GlHandle(created_shader(type)) {}
 
-GlListID::GlListID() { name_ = glGenLists(1); }
-GlListID::~GlListID() { to_delete_lists.push_back(name_); }
+GlListID::GlListID() : GlHandle(glGenLists(1)) {}

@@ -4,81 +4,59 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-class GlTexture {
+#include "deferred_deletion.h"
+
+// What every kind shares: the one name, its reading, and its way to the
+// kind's queue. Each kind makes its name its own way.
+template <std::vector<unsigned int>* Queue>
+class GlHandle {
+ public:
+  GlHandle(const GlHandle&) = delete;
+  GlHandle& operator=(const GlHandle&) = delete;
+  int get() const { return int(name_); }
+
+ protected:
+  explicit GlHandle(unsigned name) : name_(name) {}
+  ~GlHandle() { Queue->push_back(name_); }
+
+ private:
+  unsigned name_;
+};
+
+class GlTexture : public GlHandle<&to_delete_textures> {
  public:
   // Logs the new name.
   GlTexture();
-  ~GlTexture();
-  GlTexture(const GlTexture&) = delete;
-  GlTexture& operator=(const GlTexture&) = delete;
-  int get() const { return int(name_); }
-
- private:
-  unsigned name_ = 0;
 };
 
-class GlRenderbuffer {
+class GlRenderbuffer : public GlHandle<&to_delete_renderbuffers> {
  public:
   GlRenderbuffer();
-  ~GlRenderbuffer();
-  GlRenderbuffer(const GlRenderbuffer&) = delete;
-  GlRenderbuffer& operator=(const GlRenderbuffer&) = delete;
-  int get() const { return int(name_); }
-
- private:
-  unsigned name_ = 0;
 };
 
-class GlFramebuffer {
+class GlFramebuffer : public GlHandle<&to_delete_framebuffers> {
  public:
   GlFramebuffer();
-  ~GlFramebuffer();
-  GlFramebuffer(const GlFramebuffer&) = delete;
-  GlFramebuffer& operator=(const GlFramebuffer&) = delete;
-  int get() const { return int(name_); }
-
- private:
-  unsigned name_ = 0;
 };
 
 // A failed glCreateProgram leaves the name 0, which is held and queued all the same.
-class GlProgram {
+class GlProgram : public GlHandle<&to_delete_programs> {
  public:
   GlProgram();
-  ~GlProgram();
-  GlProgram(const GlProgram&) = delete;
-  GlProgram& operator=(const GlProgram&) = delete;
-  int get() const { return int(name_); }
-
- private:
-  unsigned name_ = 0;
 };
 
-class GlShader {
+class GlShader : public GlHandle<&to_delete_shaders> {
  public:
   // The GL shader type of "VERTEX_SHADER" or "FRAGMENT_SHADER"; false for
   // any other name. Callers check before constructing.
   static bool TypeOf(const std::string& type_name, unsigned* type);
   // type is GL_VERTEX_SHADER or GL_FRAGMENT_SHADER.
   explicit GlShader(unsigned type);
-  ~GlShader();
-  GlShader(const GlShader&) = delete;
-  GlShader& operator=(const GlShader&) = delete;
-  int get() const { return int(name_); }
-
- private:
-  unsigned name_ = 0;
 };
 
-class GlListID {
+class GlListID : public GlHandle<&to_delete_lists> {
  public:
   GlListID();
-  ~GlListID();
-  GlListID(const GlListID&) = delete;
-  GlListID& operator=(const GlListID&) = delete;
-  int get() const { return int(name_); }
-
- private:
-  unsigned name_ = 0;
 };

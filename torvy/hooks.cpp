@@ -1,9 +1,9 @@
-// The hooks the host puts into the framework's log and fatal-error pipeline.
-// They live apart from the host so that the failure path links without the
-// engine around it.
+// The hooks live apart from the host so that the failure path links without
+// the engine around it.
+#include "hooks.h"
+
 #include <cstdio>
 
-#include "core.h"
 #include "debug.h"
 
 void ods(const std::string& line) {

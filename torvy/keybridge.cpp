@@ -1,7 +1,7 @@
 #include "keybridge.h"
 
 #include "System.h"
-#include "core.h"
+#include "script_call.h"
 
 bool WasKeyPressedAdapter(const std::string& id) {
   const Input::KeyState* state = input()->GetKeyState(adapt(id));

@@ -1,7 +1,7 @@
 #include "layer.h"
 
-#include "core.h"
 #include "perfbar.h"
+#include "script_call.h"
 
 void Layer::Render() const {
   PerfStack block(0.5f, 0, 0);

@@ -1,4 +1,5 @@
 #include "core.h"
+#include "game.h"
 
 int main(int argc, const char** argv) {
   torvy_init(game_fullname, "Miramo.ttf", 1024, 768, argc, argv);

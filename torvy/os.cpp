@@ -20,8 +20,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core.h"
 #include "debug.h"
+#include "game.h"
 #include "parse.h"
 
 DEFINE_bool(addr2line, false, "Call addr2line for stack traces");

@@ -20,12 +20,14 @@
 #include "VundWindow.h"
 #include "core.h"
 #include "debug.h"
+#include "game.h"
 #include "gl_handles.h"
 #include "keybridge.h"
 #include "os.h"
 #include "perfbar.h"
 #include "scene.h"
 #include "screenshot.h"
+#include "script_call.h"
 #include "script_random.h"
 #include "sounds.h"
 #include "textures.h"
@@ -136,6 +138,21 @@ uint32_t tex_get_pixel(const WrappedTex& tex, int x, int y) {
   return tex.GetPixel(x, y);
 }
 
+// The script's line that asks, as Lua's own errors begin: a sound that
+// cannot be had names it before the failure.
+std::string script_position(lua_State* L) {
+  luaL_where(L, 1);
+  std::string where = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  return where;
+}
+SoundSource control_sound(lua_State* L, const std::string& name, float volume, bool loop) {
+  return ControllableSound(name, volume, loop, script_position(L));
+}
+void play_sound(lua_State* L, const std::string& name, float volume) {
+  DoASound(name, volume, script_position(L));
+}
+
 void text_move(Text& text, float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y))
     throw std::invalid_argument("Move needs finite coordinates");
@@ -171,8 +188,7 @@ int print_to_log(lua_State* L) {
 
 void loadfile(const std::string& path) {
   ScriptValue name = ScriptValue::String(path);
-  if (call_script("core__loadfile", false, &name, 1) != 0)
-    FAIL_WITH_MESSAGE(lua_error_text(L, -1).c_str());
+  if (call_script("core__loadfile", false, &name, 1) != 0) LUA_CHECK(L);
 }
 
 void stackDump(lua_State* L) {
@@ -226,8 +242,8 @@ void register_script_interface(lua_State* L) {
       def("GetMouseY", &gmy),
       def("GetMouseX", &gmx),
       def("TriggerExit", &TriggerExit),
-      def("ControlSound_Core", &ControllableSound),
-      def("PlaySound_Core", &DoASound),
+      def("ControlSound_Core", &control_sound),
+      def("PlaySound_Core", &play_sound),
       def("WasKeyPressed_Frame", &WasKeyPressedAdapter),
       def("IsKeyDownFrame", &IsKeyDownFrameAdapter),
       def("SetNoTexture", &SetNoTex),

@@ -5,13 +5,7 @@
 
 #include "InputStream.h"
 #include "System.h"
-#include "core.h"
 #include "debug.h"
-
-extern "C" {
-#include "lauxlib.h"
-#include "lua.h"
-}
 
 std::map<std::pair<std::string, float>, SoundSample*> sounds;
 std::vector<SoundSource> ss;
@@ -43,7 +37,7 @@ float quantise_volume(float volume) {
   return ceilf(volume * 16) * 0.0625f;
 }
 
-SoundSample* SSLoad(const std::string& name, float volume) {
+SoundSample* SSLoad(const std::string& name, float volume, const std::string& asker) {
   static const char* const kExtensions[] = {".caf", ".ogg", ".wav", ".flac"};
   bool present = false;
   std::string tried;
@@ -57,35 +51,30 @@ SoundSample* SSLoad(const std::string& name, float volume) {
   }
   // Without a device nothing loads; a game must not end for that.
   if (present && !sound_manager()->HasSound()) return nullptr;
-  // The script's line that asked for it, as Lua's own errors begin.
-  std::string where;
-  if (L != nullptr) {
-    luaL_where(L, 1);
-    where = lua_tostring(L, -1);
-    lua_pop(L, 1);
-  }
-  LOGF("%ssound \"%s\" %s: tried %s", where.c_str(), name.c_str(),
+  LOGF("%ssound \"%s\" %s: tried %s", asker.c_str(), name.c_str(),
        present ? "does not load" : "not found", tried.c_str());
   FAIL_WITH_MESSAGE(name.c_str());
 }
 
-SoundSource SoundCore(const std::string& name, float volume, bool loop) {
+SoundSource SoundCore(const std::string& name, float volume, bool loop,
+                      const std::string& asker) {
   sweep_finished();
   float q = quantise_volume(volume);
   SoundSample*& sample = sounds[std::make_pair(name, q)];
-  if (sample == nullptr) sample = SSLoad(name, q);
+  if (sample == nullptr) sample = SSLoad(name, q, asker);
   if (sample == nullptr) return SoundSource();
   return sample->Play(loop, false);
 }
 
-SoundSource ControllableSound(const std::string& name, float volume, bool loop) {
-  SoundSource source = SoundCore(name, volume, loop);
+SoundSource ControllableSound(const std::string& name, float volume, bool loop,
+                              const std::string& asker) {
+  SoundSource source = SoundCore(name, volume, loop, asker);
   if (!source.IsStopped()) script_sources.push_back(source);
   return source;
 }
 
-void DoASound(const std::string& name, float volume) {
-  SoundSource source = SoundCore(name, volume, false);
+void DoASound(const std::string& name, float volume, const std::string& asker) {
+  SoundSource source = SoundCore(name, volume, false, asker);
   if (!source.IsStopped()) ss.push_back(source);
 }
 

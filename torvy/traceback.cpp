@@ -52,6 +52,24 @@ std::string frame_annotation(lua_State* L, lua_Debug* ar) {
   return annotation;
 }
 
+// Lua's traceback of the levels first..last, each on its line after "\n\t"
+// as `line` writes it. A deep stack shows its levels below kFirstLevels and
+// its last kLastLevels, with one "\n\t..." in place of those between once
+// they are at least `fewest_left_out` (Lua's own traceback never leaves out
+// just one).
+template <class Line>
+std::string traceback_text(int first, int last, int fewest_left_out, Line line) {
+  int left_out = (last - kLastLevels) - kFirstLevels + 1;
+  bool cut = left_out >= fewest_left_out;
+  std::string text = "stack traceback:";
+  for (int level = first; level <= last; level++) {
+    if (cut && level == kFirstLevels) text += "\n\t...";
+    if (cut && level >= kFirstLevels && level <= last - kLastLevels) continue;
+    text += "\n\t" + line(level);
+  }
+  return text;
+}
+
 // The level's function as lua_topointer gives it; null for a tail call's
 // level. Pushes one value and pops it again.
 const void* level_function(lua_State* L, lua_Debug* ar) {
@@ -77,39 +95,24 @@ std::string script_call_traceback(lua_State* L, const ScriptCallback& callback) 
       callback_level = level;
   }
   if (callback_level >= 0) last = callback_level;
-  // A deep one shows its first levels and its last, as wrap.lua's does.
-  bool cut = last + 1 > kFirstLevels + kLastLevels;
-  std::string text = "stack traceback:";
-  for (int level = 0; level <= last; level++) {
-    if (cut && level == kFirstLevels) text += "\n\t...";
-    if (cut && level >= kFirstLevels && level <= last - kLastLevels) continue;
+  // A deep one is cut as wrap.lua cuts it.
+  return traceback_text(0, last, 1, [&](int level) {
     lua_getstack(running, level, &ar);
     bool is_callback =
         callback_level >= 0 && level_function(running, &ar) == callback.function;
-    text += "\n\t" + describe_level(running, &ar, is_callback ? callback.name : nullptr);
-  }
-  return text;
+    return describe_level(running, &ar, is_callback ? callback.name : nullptr);
+  });
 }
 
 std::string debugstack_annotated(lua_State* L) {
-  std::string text = "stack traceback:";
   lua_Debug ar;
-  int level = 1;
-  bool first_part = true;
-  while (lua_getstack(L, level++, &ar)) {
-    if (level > kFirstLevels && first_part) {
-      if (!lua_getstack(L, level + kLastLevels, &ar)) {
-        level--;
-      } else {
-        text += "\n\t...";
-        while (lua_getstack(L, level + kLastLevels, &ar)) level++;
-      }
-      first_part = false;
-      continue;
-    }
-    text += "\n\t" + describe_level(L, &ar) + frame_annotation(L, &ar);
-  }
-  return text;
+  int last = 0;
+  while (lua_getstack(L, last + 1, &ar)) last++;
+  // From the caller up, cut as Lua's own traceback cuts.
+  return traceback_text(1, last, 2, [&](int level) {
+    lua_getstack(L, level, &ar);
+    return describe_level(L, &ar) + frame_annotation(L, &ar);
+  });
 }
 
 std::string get_stack_entry(lua_State* L, int level) {

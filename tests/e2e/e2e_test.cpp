@@ -224,6 +224,24 @@ std::vector<std::string> DeepTrace() {
   return lines;
 }
 
+// The traceback of a recursion whose levels are `levels` in all: the engine's
+// function, poll, the recursion and UI_Loop. Up to 22 levels are shown
+// whole; from 23 on the first 12 and the last 10.
+std::vector<std::string> RecursionTrace(int levels) {
+  const char kInDeep[] = "\tdata/stage.lua:12: in function 'deep'";
+  std::vector<std::string> lines = {"stack traceback:", kInEngine, kInPoll};
+  int recursion = levels - 3;
+  if (levels <= 22) {
+    lines.insert(lines.end(), recursion, kInDeep);
+  } else {
+    lines.insert(lines.end(), 10, kInDeep);
+    lines.push_back("\t...");
+    lines.insert(lines.end(), 9, kInDeep);
+  }
+  lines.push_back("\tdata/stage.lua:30: in function 'UI_Loop'");
+  return lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     InScriptCalls, FailedChecks,
     ::testing::Values(
@@ -254,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\t[C]: in function 'collectgarbage'",
                    "\tdata/stage.lua:27: in function 'UI_Loop'"}},
         CheckCase{"deep", kPollFailed, nullptr, DeepTrace()},
+        CheckCase{"levels_22", kPollFailed, nullptr, RecursionTrace(22)},
+        CheckCase{"levels_23", kPollFailed, nullptr, RecursionTrace(23)},
         // After the callback returned with a Lua error: as before, no script's place.
         CheckCase{"outside", "Error at torvy/core.cpp:", "boom outside", {}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.where; });
@@ -552,6 +572,26 @@ TEST_F(Game, ScriptInterface) {
   EXPECT_TRUE(r.Has("gl\ttable"));
   EXPECT_TRUE(r.Has("tostring\tfalse\t'tostring' must return a string to 'print'"))
       << r.child.output;
+}
+
+// As Lua's own traceback: 22 levels are shown whole; from 23 on the first 11
+// and the last 10 (its first part counts the traceback's own level).
+TEST_F(Game, AnAnnotatedTracebackIsCutAsLuasOwn) {
+  Use("interface", true);
+  GameRun r = Start();
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  // The levels shown before "..." and after it, recursion ever deeper.
+  const std::string prefix = "annotated depth\t";
+  std::vector<std::string> shown;
+  for (const std::string& line : r.lines)
+    if (line.rfind(prefix, 0) == 0) shown.push_back(line.substr(line.find('\t', prefix.size()) + 1));
+  ASSERT_EQ(shown.size(), 23u) << r.child.output;
+  auto last_whole = std::find(shown.begin(), shown.end(), "22\twhole");
+  ASSERT_NE(last_whole, shown.end()) << r.child.output;
+  ASSERT_NE(last_whole, shown.begin());
+  EXPECT_EQ(*(last_whole - 1), "21\twhole");
+  ASSERT_NE(last_whole + 1, shown.end());
+  for (auto it = last_whole + 1; it != shown.end(); ++it) EXPECT_EQ(*it, "11\t10") << r.child.output;
 }
 
 TEST_F(Game, TheStageGetsEveryArgumentOfALongCommandLine) {

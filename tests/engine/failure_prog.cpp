@@ -14,8 +14,8 @@ extern "C" {
 }
 
 #include "args.h"
-#include "core.h"
 #include "debug.h"
+#include "hooks.h"
 #include "os.h"
 #include "util.h"
 

@@ -10,6 +10,7 @@
 #include "Base.h"
 #include "system_fixture.h"
 #include "torvy/core.h"
+#include "torvy/hooks.h"
 #include "torvy/script_interface.h"
 
 extern "C" {

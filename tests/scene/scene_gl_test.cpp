@@ -15,10 +15,11 @@
 #include "Vund/source/VundFrameTableau.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
-#include "core.h"
+#include "deferred_deletion.h"
 #include "gl_handles.h"
 #include "png_shot.h"
 #include "scene.h"
+#include "world.h"
 
 namespace {
 
@@ -223,6 +224,74 @@ TEST_F(SceneTest, GlHandlesQueueTheirNamesWhenDestroyed) {
   EXPECT_EQ(type, unsigned(GL_FRAGMENT_SHADER));
   for (const char* bad : {"GEOMETRY_SHADER", "vertex_shader", "", "VERTEX_SHADER "})
     EXPECT_FALSE(GlShader::TypeOf(bad, &type)) << bad;
+}
+
+// One handle of a kind made and dropped, known to GL by a binding where GL
+// makes the object only then; the name it queued.
+template <class Handle, class... Args>
+unsigned Dropped(void (*bind)(unsigned name), Args... args) {
+  Handle handle(args...);
+  if (bind != nullptr) bind(handle.get());
+  return unsigned(handle.get());
+}
+
+// The frame's end deletes every queued name and empties every queue: a name
+// left queued would be deleted again a frame later, when GL may have handed
+// it to a new object.
+TEST_F(SceneTest, TheFramesEndDeletesEveryQueuedNameAndEmptiesTheQueues) {
+  struct Kind {
+    const char* what;
+    std::vector<unsigned>* queue;
+    std::function<unsigned()> drop;
+    std::function<bool(unsigned)> exists;
+  };
+  const Kind kinds[] = {
+      {"list", &to_delete_lists, [] { return Dropped<GlListID>(nullptr); },
+       [](unsigned n) { return glIsList(n) == GL_TRUE; }},
+      {"shader", &to_delete_shaders,
+       [] { return Dropped<GlShader>(nullptr, unsigned(GL_FRAGMENT_SHADER)); },
+       [](unsigned n) { return glIsShader(n) == GL_TRUE; }},
+      {"program", &to_delete_programs, [] { return Dropped<GlProgram>(nullptr); },
+       [](unsigned n) { return glIsProgram(n) == GL_TRUE; }},
+      {"framebuffer", &to_delete_framebuffers,
+       [] {
+         return Dropped<GlFramebuffer>([](unsigned n) {
+           glBindFramebuffer(GL_FRAMEBUFFER, n);
+           glBindFramebuffer(GL_FRAMEBUFFER, 0);
+         });
+       },
+       [](unsigned n) { return glIsFramebuffer(n) == GL_TRUE; }},
+      {"renderbuffer", &to_delete_renderbuffers,
+       [] {
+         return Dropped<GlRenderbuffer>([](unsigned n) {
+           glBindRenderbuffer(GL_RENDERBUFFER, n);
+           glBindRenderbuffer(GL_RENDERBUFFER, 0);
+         });
+       },
+       [](unsigned n) { return glIsRenderbuffer(n) == GL_TRUE; }},
+      {"texture", &to_delete_textures,
+       [] {
+         return Dropped<GlTexture>([](unsigned n) {
+           glBindTexture(GL_TEXTURE_2D, n);
+           glBindTexture(GL_TEXTURE_2D, 0);
+         });
+       },
+       [](unsigned n) { return glIsTexture(n) == GL_TRUE; }},
+  };
+  std::vector<unsigned> names;
+  for (const Kind& kind : kinds) {
+    kind.queue->clear();
+    names.push_back(kind.drop());
+  }
+  for (size_t i = 0; i < names.size(); i++) {
+    ASSERT_EQ(*kinds[i].queue, std::vector<unsigned>{names[i]}) << kinds[i].what;
+    ASSERT_TRUE(kinds[i].exists(names[i])) << kinds[i].what;
+  }
+  delete_queued_gl_names();
+  for (size_t i = 0; i < names.size(); i++) {
+    EXPECT_TRUE(kinds[i].queue->empty()) << kinds[i].what;
+    EXPECT_FALSE(kinds[i].exists(names[i])) << kinds[i].what;
+  }
 }
 
 }  // namespace

@@ -88,4 +88,13 @@ TEST_F(SoundGame, AMissingSoundEndsTheGameWithItsName) {
   EXPECT_EQ(r.IndexOf("load\t2"), -1);
 }
 
+// Asked from a coroutine, the line named is the coroutine's own.
+TEST_F(SoundGame, AMissingSoundAskedForInACoroutineNamesTheCoroutinesLine) {
+  GameRun r = Start("null", {"missing_in_coroutine"});
+  EXPECT_EQ(r.child.signal, SIGKILL) << r.child.output;
+  EXPECT_TRUE(r.Has("data/stage.lua:33: sound \"nowhere\" not found: tried data/nowhere.caf, "
+                    "data/nowhere.ogg, data/nowhere.wav, data/nowhere.flac"))
+      << r.child.output;
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ function UI_Loop()
   if where == "finaliser" then drop_proxy() collectgarbage() end
   if where == "outside" then error("boom outside") end
   if where == "deep" then deep(30) end
+  if where == "levels_22" then deep(18) elseif where == "levels_23" then deep(19) end
   if frame > 300 then print("no failure") TriggerExit() end
 end
 function fuckshit() return "t" end

@@ -13,6 +13,14 @@ print(pcall(debugstack_annotated))
 
 local function deep(n) if n == 0 then return debugstack_annotated() end return (deep(n - 1)) end
 print(deep(30))
+-- For each depth, the levels the traceback shows before "..." and after it.
+for n = 8, 30 do
+  local before, after, cut = 0, 0, false
+  for line in deep(n):gmatch("\n\t([^\n]*)") do
+    if line == "..." then cut = true elseif cut then after = after + 1 else before = before + 1 end
+  end
+  print("annotated depth", n, before, cut and after or "whole")
+end
 
 local t = TextFrame_Make("colour me")
 t:UpdateSize(1024, 768)

@@ -28,6 +28,12 @@ local frame = 0
 function UI_Loop()
   frame = frame + 1
   if frame == 2 and mode == "missing" then PlaySound_Core("nowhere", 1) end
+  if frame == 2 and mode == "missing_in_coroutine" then  -- the same, from a coroutine
+    local play = coroutine.wrap(function()
+      PlaySound_Core("nowhere", 1)
+    end)
+    play()
+  end
   if frame == 3 and loads == 1 then xdo("key F12") end
   if frame == 3 and loads == 2 then TriggerExit() end
   if frame > 300 then print("no reload") TriggerExit() end

@@ -1,0 +1,31 @@
+// Calling the game's scripts: every call from the engine into Lua goes
+// through call_script, on the host's state L.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// A value the host hands to a script function: a string with all its bytes,
+// or a number.
+struct ScriptValue {
+  const char* text;  // null for a number
+  size_t length;
+  double number;
+  static ScriptValue String(const std::string& s) { return {s.data(), s.size(), 0}; }
+  static ScriptValue String(const char* s) { return {s, std::char_traits<char>::length(s), 0}; }
+  static ScriptValue Number(double n) { return {nullptr, 0, n}; }
+};
+
+// Calls the script global `function` with the values on L, through
+// generic_wrap when `wrapped`. The look-ups and pushes run inside the same
+// protected call: a finaliser that any of them runs fails the call like a
+// script error instead of reaching Lua's panic. With `token`, the one result
+// becomes the state token when it is a string or a number. Returns Lua's
+// status; a failure leaves the error value on top of L.
+int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
+                std::string* token = nullptr);
+
+// Script callbacks made from engine objects, each through generic_wrap. A
+// Lua error takes the state token and ends in the failure path.
+void script_render();
+void script_key(const std::string& name, const std::string& typed, const std::string& type);
