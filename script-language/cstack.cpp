@@ -65,10 +65,9 @@ extern "C" {
 #include "lvm.h"
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LCS_ASAN)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
-#define LCS_ASAN 1
 #endif
 
 #if !defined(__x86_64__)

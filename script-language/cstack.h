@@ -15,6 +15,16 @@
 
 #include <stddef.h>
 
+// AddressSanitizer must be told of every stack switch. g++ marks its builds
+// with __SANITIZE_ADDRESS__, clang only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define LCS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LCS_ASAN 1
+#endif
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -51,7 +61,7 @@ size_t lcs_ownstacks(void);
 // Room for the layer's record in front of every lua_State, and the hooks
 // Lua calls when it makes a state or thread and when it frees a thread
 // (lua_thread_hooks.h).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LCS_ASAN)
 #define LCS_RECORD_SIZE 80
 #else
 #define LCS_RECORD_SIZE 48

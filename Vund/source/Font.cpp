@@ -54,7 +54,8 @@ FontBitmap::FontBitmap(const std::vector<GlyphBitmap>& glyphs) : ref_count_(1) {
       if (pass == 1) {
         x_[c] = x;
         y_[c] = y;
-        for (int r = 0; r < g.rows; r++)
+        // A glyph may have rows but no columns (and then no pixels).
+        for (int r = 0; r < g.rows && g.width > 0; r++)
           memcpy(image_->GetPixel(x, y + r), &g.pixels[(size_t)r * g.width], g.width);
       }
       row_height = std::max(row_height, h);
@@ -167,6 +168,40 @@ bool CopyBitmap(const FT_Bitmap& b, GlyphBitmap* g) {
   return true;
 }
 
+FT_Pos FloorPixel(FT_Pos v) { return v & ~(FT_Pos)63; }
+FT_Pos CeilPixel(FT_Pos v) { return (v + 63) & ~(FT_Pos)63; }
+
+// Renders only the part of the slot's outline within reach (26.6 units) of
+// the pen into a bitmap of that part's size: FreeType's own rendering would
+// first allocate the whole glyph. Nothing within reach gives an empty glyph.
+bool RenderWithinReach(FT_GlyphSlot slot, FT_Pos reach, GlyphBitmap* g) {
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  FT_Pos left = FloorPixel(std::max(box.xMin, -reach)), right = CeilPixel(std::min(box.xMax, reach));
+  FT_Pos bottom = FloorPixel(std::max(box.yMin, -reach)), top = CeilPixel(std::min(box.yMax, reach));
+  *g = GlyphBitmap();
+  if (left >= right || bottom >= top) return true;
+  int width = int((right - left) >> 6), rows = int((top - bottom) >> 6);
+  std::vector<unsigned char> pixels((size_t)width * rows, 0);
+  FT_Bitmap target = {};
+  target.width = (unsigned)width;
+  target.rows = (unsigned)rows;
+  target.pitch = width;  // row 0 on top, as FreeType's own bitmaps
+  target.buffer = pixels.data();
+  target.num_grays = 256;
+  target.pixel_mode = FT_PIXEL_MODE_GRAY;
+  FT_Outline_Translate(&slot->outline, -left, -bottom);
+  if (FT_Outline_Get_Bitmap(FreeTypeLibrary::Get(), &slot->outline, &target) != 0) return false;
+  g->width = width;
+  g->rows = rows;
+  g->pixels.swap(pixels);
+  g->x1 = int(left >> 6);
+  g->y1 = -int(top >> 6);
+  g->x2 = g->x1 + width - 1;
+  g->y2 = g->y1 + rows - 1;
+  return true;
+}
+
 }  // namespace
 
 FontBitmap* FontOutline::Render(int size, unsigned flags) const {
@@ -184,16 +219,26 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
       FT_Matrix shear = {0x10000, 19660, 0, 0x10000};
       FT_Outline_Transform(&slot->outline, &shear);
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-    if (!CopyBitmap(slot->bitmap, &g)) {
-      g = GlyphBitmap();
-      continue;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos reach = (FT_Pos)size * kGlyphReach * 64;
+    if (box.xMin < -reach || box.yMin < -reach || box.xMax > reach || box.yMax > reach) {
+      if (!RenderWithinReach(slot, reach, &g)) {
+        g = GlyphBitmap();
+        continue;
+      }
+    } else {
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+      if (!CopyBitmap(slot->bitmap, &g)) {
+        g = GlyphBitmap();
+        continue;
+      }
+      g.x1 = slot->bitmap_left;
+      g.y1 = -slot->bitmap_top;
+      g.x2 = g.x1 + (int)slot->bitmap.width - 1;
+      g.y2 = g.y1 + (int)slot->bitmap.rows - 1;
     }
     g.has_bitmap = true;
-    g.x1 = slot->bitmap_left;
-    g.y1 = -slot->bitmap_top;
-    g.x2 = g.x1 + (int)slot->bitmap.width - 1;
-    g.y2 = g.y1 + (int)slot->bitmap.rows - 1;
     g.dx = (int)(slot->advance.x / 64);
   }
   if (flags & kFontBold) {

@@ -22,6 +22,12 @@ typedef std::pair<int, unsigned> FontKey;  // (size, flags)
 // that takes minutes and gigabytes to build.
 const int kMaxFontPixelHeight = 384;
 
+// How far a glyph's bitmap reaches from the pen, in multiples of the pixel
+// size, in each direction: no real font's glyph comes near it, and a font
+// whose outlines lie far outside its em keeps an atlas of ordinary size
+// (the rest of such a glyph is cut off).
+const int kGlyphReach = 3;
+
 // One glyph, as FreeType rendered it: 8-bit coverage, tightly packed rows.
 struct GlyphBitmap {
   bool has_bitmap = false;

@@ -1,10 +1,27 @@
 #include "VundFrameText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Font.h"
 #include "System.h"
 #include "VundWindow.h"
+
+namespace {
+
+// A line's start in the room its frame leaves, truncated. The markup allows
+// any justification: one whose product passes the pixel limit (or is NaN,
+// from an infinite one times no room) is held at the limit rather than
+// converted out of range.
+int JustifiedX(float justify, int room) {
+  const float limit = 1e9f;
+  float x = justify * float(room);
+  if (x > -limit && x < limit) return int(x);
+  if (std::isnan(x)) return 0;
+  return x > 0 ? int(limit) : -int(limit);
+}
+
+}  // namespace
 
 // ---- TextFrame ----
 
@@ -184,7 +201,7 @@ void FancyTextFrame::RecomputeSize(int width, int height) {
   // baseline.
   int y = 0;
   for (size_t i = 0; i < lines.size(); i++) {
-    int x = int(lines[i].horz_justify * float(frame_width - line_widths[i]));
+    int x = JustifiedX(lines[i].horz_justify, frame_width - line_widths[i]);
     int next_y = y;
     for (size_t j = 0; j < text_blocks_[i].size(); j++) {
       TextBlock& block = text_blocks_[i][j];

@@ -150,6 +150,18 @@ TEST_F(RunCommand, F12SeesEditsOfTheGameFolderAndTheStatusIsTheGames) {
   EXPECT_EQ(WorkingFolders().size(), 1u);
 }
 
+// A game that brings its own torvy/wrap.lua runs with it, not the engine's.
+TEST_F(RunCommand, AGamesOwnWrapIsUsedInPlaceOfTheEngines) {
+  fs::create_directory(game_ + "/torvy");
+  WriteFile(game_ + "/torvy/wrap.lua",
+            "print('wrapped by the game')\n"
+            "function generic_wrap(f, ...) if f then return f(...) end end\n");
+  ChildResult r = Run("shot", false);
+  EXPECT_EQ(r.exit_code, 0) << r.output << stderr_;
+  EXPECT_TRUE(Has(r, "wrapped by the game")) << r.output << stderr_;
+  EXPECT_TRUE(Has(r, "saved\tscreenshot\ttrue")) << r.output << stderr_;
+}
+
 struct HeadlessCase {
   const char* mode;
   int status;

@@ -8,6 +8,7 @@
 #include "fatal_trap.h"
 #include "freetype_metrics.h"
 #include "image_fixtures.h"
+#include "tiny_font.h"
 
 namespace {
 
@@ -157,6 +158,91 @@ TEST_F(FontTest, PixelHeightsPastTheBoundShareTheBoundsAtlas) {
   EXPECT_LE(b->ascent_ + b->descent_, 2 * kMaxFontPixelHeight);
   ExpectTightPacking(b);
   TextRenderer::FreeRef(bound);
+}
+
+// A glyph whose bitmap has rows but no columns (an outline of vertical lines)
+// keeps FreeType's metrics and takes no room in the atlas.
+TEST(FontOutlines, AGlyphWithRowsButNoColumnsHasItsBoxAndNoPixels) {
+  std::string bytes = TinyTrueType(1000, {{'|', 600, {{{0, 0}, {0, 700}, {0, 0}}}},
+                                          {'o', 600, {{{0, 0}, {500, 0}, {500, 500}, {0, 500}}}}});
+  std::unique_ptr<Font> font(Font::Load(MemoryStream(bytes)));
+  ASSERT_TRUE(font);
+  for (unsigned flags : {0u, unsigned(kFontBold)}) {
+    TextRenderer* r = font->AddRef(54, flags);
+    const FontBitmap* b = r->GetBitmap();
+    // 700 units of a 67.5-pixel em: 48 rows from the baseline up, no column
+    // (bold widens it by 47 / 30 + 1).
+    EXPECT_EQ(b->x2_['|'] - b->x1_['|'] + 1, flags ? 2 : 0) << flags;
+    EXPECT_EQ(b->y1_['|'], -48) << flags;
+    EXPECT_EQ(b->y2_['|'], -1) << flags;
+    EXPECT_GT(b->x2_['o'], b->x1_['o']);
+    ExpectTightPacking(b);
+    TextRenderer::FreeRef(r);
+  }
+}
+
+// Outlines far outside the em (what a damaged or hostile font holds) cost an
+// atlas no larger than an ordinary font's at the same size; each such glyph
+// keeps what lies within kGlyphReach sizes of the pen.
+TEST(FontOutlines, GlyphsFarPastTheEmCostWhatAnOrdinaryFontCosts) {
+  const int size = 54, reach = kGlyphReach * size;
+  struct Case {
+    const char* what;
+    int units_per_em;
+    std::vector<std::pair<int, int>> outline;  // of 'X'
+    int x1, y1, x2, y2;                         // its box as cut, relative to the pen
+  };
+  const Case cases[] = {
+      // 16 units per em at 54 pixels: 4.22 pixels a unit, so 3000 units make
+      // 12,656 pixels (FreeType itself renders no coordinate past 32,767).
+      {"tall", 16, {{0, -3000}, {8, -3000}, {8, 3000}, {0, 3000}}, 0, -reach, 33, reach - 1},
+      {"deep", 16, {{0, -6000}, {8, -6000}, {8, 0}, {0, 0}}, 0, 0, 33, reach - 1},
+      {"wide", 16, {{0, 0}, {6000, 0}, {6000, 8}, {0, 8}}, 0, -34, reach - 1, -1},
+      {"huge", 16, {{-1500, -1500}, {1500, -1500}, {1500, 1500}, {-1500, 1500}},
+       -reach, -reach, reach - 1, reach - 1},
+      // Nothing within reach: an empty glyph, as a blank's.
+      {"far", 16, {{5000, 5000}, {5008, 5000}, {5008, 5008}, {5000, 5008}}, 0, 0, -1, -1},
+  };
+  std::unique_ptr<Font> ordinary(Font::Load(InputStream(kFontFile)));
+  ASSERT_TRUE(ordinary);
+  for (const Case& c : cases) {
+    int em = c.units_per_em;
+    std::string bytes = TinyTrueType(em, {{'X', em, {c.outline}},
+                                          {'a', em, {{{0, 0}, {em / 2, 0}, {em / 2, em / 2}, {0, em / 2}}}}});
+    std::unique_ptr<Font> font(Font::Load(MemoryStream(bytes)));
+    ASSERT_TRUE(font) << c.what;
+    for (unsigned flags : {0u, unsigned(kFontBold | kFontItalic)}) {
+      TextRenderer* r = nullptr;
+      ASSERT_EQ(FatalTextOf([&] { r = font->AddRef(size, flags); }), "") << c.what << " " << flags;
+      TextRenderer* o = ordinary->AddRef(size, flags);
+      const FontBitmap *b = r->GetBitmap(), *ob = o->GetBitmap();
+      EXPECT_LE(int64_t(b->width_) * b->height_, int64_t(ob->width_) * ob->height_)
+          << c.what << " " << flags << ": " << b->width_ << " x " << b->height_;
+      for (int k = 0; k < 128; k++) {
+        EXPECT_GE(b->x1_[k], -reach) << c.what << " " << k;
+        EXPECT_GE(b->y1_[k], -reach) << c.what << " " << k;
+        EXPECT_LE(b->x2_[k], reach + 2 * reach / 30 + 1) << c.what << " " << k;  // bold widens
+        EXPECT_LE(b->y2_[k], reach) << c.what << " " << k;
+      }
+      if (flags == 0) {
+        EXPECT_EQ(b->x1_['X'], c.x1) << c.what;
+        EXPECT_EQ(b->y1_['X'], c.y1) << c.what;
+        EXPECT_EQ(b->x2_['X'], c.x2) << c.what;
+        EXPECT_EQ(b->y2_['X'], c.y2) << c.what;
+        // What is kept is drawn: its middle pixel is inked.
+        if (c.x2 >= c.x1) {
+          int mx = b->x_['X'] + (c.x2 - c.x1) / 2, my = b->y_['X'] + (c.y2 - c.y1) / 2;
+          EXPECT_EQ(*b->image_->GetPixel(mx, my), 255) << c.what;
+        }
+        // The ordinary glyph beside it keeps FreeType's own box.
+        EXPECT_EQ(b->y1_['a'], -34) << c.what;
+        EXPECT_EQ(b->x2_['a'], 33) << c.what;
+      }
+      ExpectTightPacking(b);
+      TextRenderer::FreeRef(o);
+      TextRenderer::FreeRef(r);
+    }
+  }
 }
 
 TEST_F(FontTest, SizesWithoutGlyphsStillMakeAnAtlas) {

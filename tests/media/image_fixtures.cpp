@@ -184,7 +184,8 @@ void PngFlush(png_structp) {}
 
 std::string MakePng(int width, int height, int color_type, int bit_depth,
                     const std::vector<unsigned char>& px, const std::vector<unsigned char>& palette,
-                    const std::vector<unsigned char>& trans, bool interlaced) {
+                    const std::vector<unsigned char>& trans, bool interlaced,
+                    const std::vector<int>& trans_color) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -196,6 +197,17 @@ std::string MakePng(int width, int height, int color_type, int bit_depth,
     png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette.data()),
                  palette.size() / 3);
   if (!trans.empty()) png_set_tRNS(png, info, trans.data(), trans.size(), nullptr);
+  if (!trans_color.empty()) {
+    png_color_16 key = {};
+    if (trans_color.size() == 1) {
+      key.gray = png_uint_16(trans_color[0]);
+    } else {
+      key.red = png_uint_16(trans_color[0]);
+      key.green = png_uint_16(trans_color[1]);
+      key.blue = png_uint_16(trans_color[2]);
+    }
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
   png_write_info(png, info);
   int channels = color_type == PNG_COLOR_TYPE_RGB ? 3 : color_type == PNG_COLOR_TYPE_RGBA ? 4
                : color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;

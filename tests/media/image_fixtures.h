@@ -37,9 +37,12 @@ std::string MakeJpeg(int width, int height, int components, const std::vector<un
                      bool progressive = false);
 
 // color_type and bit_depth as libpng names them; rows tightly packed at that depth.
+// trans: a palette image's alpha per entry; trans_color: the one transparent
+// colour of a grey (one value) or RGB (three) image, at the image's depth.
 std::string MakePng(int width, int height, int color_type, int bit_depth,
                     const std::vector<unsigned char>& px,
                     const std::vector<unsigned char>& palette = {},
-                    const std::vector<unsigned char>& trans = {}, bool interlaced = false);
+                    const std::vector<unsigned char>& trans = {}, bool interlaced = false,
+                    const std::vector<int>& trans_color = {});
 
 InputStream MemoryStream(const std::string& bytes);

@@ -437,6 +437,38 @@ TEST(Png, EveryColourTypeBecomesRgba) {
   EXPECT_EQ(Px(*interlaced, 8, 8)[0], px[(8 * 9 + 8) * 3]);
 }
 
+// A grey or RGB image's transparency chunk names one colour: exactly the
+// pixels of that colour load with alpha 0, whatever the depth.
+TEST(Png, TheKeyedColourOfGreyAndRgbImagesIsTransparent) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<int> pixel_0_0, pixel_1_0;
+  };
+  const Case cases[] = {
+      {"rgb", MakePng(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}, {}, {}, false, {4, 5, 6}),
+       {1, 2, 3, 255}, {4, 5, 6, 0}},
+      {"rgb, the key differing in blue only",
+       MakePng(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}, {}, {}, false, {4, 5, 7}),
+       {1, 2, 3, 255}, {4, 5, 6, 255}},
+      {"rgb 16 bit",
+       MakePng(2, 1, PNG_COLOR_TYPE_RGB, 16, {0, 0, 0, 0, 0, 0, 9, 1, 8, 2, 7, 3}, {}, {}, false,
+               {0x0901, 0x0802, 0x0703}),
+       {0, 0, 0, 255}, {9, 8, 7, 0}},
+      {"grey", MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 77}, {}, {}, false, {0}),
+       {0, 0, 0, 0}, {77, 77, 77, 255}},
+      {"grey 2 bit", MakePng(2, 1, PNG_COLOR_TYPE_GRAY, 2, {0x30}, {}, {}, false, {3}),
+       {0, 0, 0, 255}, {255, 255, 255, 0}},
+  };
+  for (const Case& c : cases) {
+    ImagePtr image = Load(c.file);
+    ASSERT_TRUE(image) << c.what;
+    EXPECT_EQ(image->GetBpp(), 32) << c.what;
+    EXPECT_EQ(Px(*image, 0, 0), c.pixel_0_0) << c.what;
+    EXPECT_EQ(Px(*image, 1, 0), c.pixel_1_0) << c.what;
+  }
+}
+
 TEST(Png, DamagedFilesAreFatal) {
   std::string good = MakePng(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
   std::string crc = good;

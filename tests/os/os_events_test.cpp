@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "KeyTables.h"
 #include "Keys.h"
@@ -143,6 +144,38 @@ TEST(OsLinuxKeyTable, GivesOnlyKeysInputCanTrack) {
     VundKey key = OsLinuxKeyForScancode(s);
     if (key == kKeyNone) continue;
     EXPECT_TRUE(key.IsKeyboardKey()) << "scancode " << s << " gives " << key.index;
+  }
+  // Every position by its USB usage number (SDL's scancodes are those): the
+  // keys listed, and no key at every other one.
+  std::map<int, VundKey> want;
+  for (int i = 0; i < 26; ++i) want[4 + i] = VundKey('a' + i, -1);
+  for (int i = 0; i < 9; ++i) want[30 + i] = VundKey('1' + i, -1);
+  want[39] = VundKey('0', -1);
+  const std::pair<int, VundKey> keys[] = {
+      {40, kKeyEnter}, {41, kKeyEscape}, {42, kKeyBackspace}, {43, kKeyTab},
+      {44, VundKey(' ', -1)}, {45, VundKey('-', -1)}, {46, VundKey('=', -1)},
+      {47, VundKey('[', -1)}, {48, VundKey(']', -1)}, {49, VundKey('\\', -1)},
+      {50, VundKey('\\', -1)}, {51, VundKey(';', -1)}, {52, VundKey('\'', -1)},
+      {53, VundKey('`', -1)}, {54, VundKey(',', -1)}, {55, VundKey('.', -1)},
+      {56, VundKey('/', -1)}, {57, kKeyCapsLock},
+      {58, kKeyF1}, {59, kKeyF2}, {60, kKeyF3}, {61, kKeyF4}, {62, kKeyF5}, {63, kKeyF6},
+      {64, kKeyF7}, {65, kKeyF8}, {66, kKeyF9}, {67, kKeyF10}, {68, kKeyF11}, {69, kKeyF12},
+      {70, kKeyPrintScreen}, {71, kKeyScrollLock}, {72, kKeyPause}, {73, kKeyInsert},
+      {74, kKeyHome}, {75, kKeyPageUp}, {76, kKeyDelete}, {77, kKeyEnd}, {78, kKeyPageDown},
+      {79, kKeyRight}, {80, kKeyLeft}, {81, kKeyDown}, {82, kKeyUp}, {83, kKeyNumLock},
+      {84, kKeyPadDivide}, {85, kKeyPadMultiply}, {86, kKeyPadMinus}, {87, kKeyPadPlus},
+      {88, kKeyPadEnter}, {89, kKeyPad1}, {90, kKeyPad2}, {91, kKeyPad3}, {92, kKeyPad4},
+      {93, kKeyPad5}, {94, kKeyPad6}, {95, kKeyPad7}, {96, kKeyPad8}, {97, kKeyPad9},
+      {98, kKeyPad0}, {99, kKeyPadPeriod}, {103, kKeyPadEquals},
+      {224, kKeyLeftControl}, {225, kKeyLeftShift}, {226, kKeyLeftAlt}, {227, kKeyLeftGui},
+      {228, kKeyRightControl}, {229, kKeyRightShift}, {230, kKeyRightAlt}, {231, kKeyRightGui},
+  };
+  for (const auto& k : keys) want[k.first] = k.second;
+  for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+    VundKey expected = want.count(s) ? want[s] : kKeyNone;
+    VundKey key = OsLinuxKeyForScancode(s);
+    EXPECT_TRUE(key.index == expected.index && key.device == expected.device)
+        << "scancode " << s << " gives " << key.index << ", not " << expected.index;
   }
 }
 

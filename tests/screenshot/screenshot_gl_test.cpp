@@ -161,6 +161,15 @@ TEST_F(ScreenshotTest, AWindowPartlyOffTheScreen) {
   ExpectShot("after.png", 0, 255, 0);
 }
 
+// The engine's copy keeps the frame's alpha as drawn (0 where only the clear
+// touched it); the picture is opaque as the window shows it all the same.
+TEST_F(ScreenshotTest, TheClearedBackgroundIsOpaqueOnTheEnginesCopyToo) {
+  SDL_SetWindowPosition(window()->GetOsData()->window, 1200, 100);
+  Frame(Color(1, 0, 0, 0));
+  ASSERT_FALSE(Os::CanReadPresented(window()->GetOsData()));
+  ExpectShot("cleared.png", 0, 0, 0);
+}
+
 // A frame the window system held cannot come back once the window has left
 // the screen: no picture rather than a black one, and no file; the next
 // frame is kept by the engine and shots work again.

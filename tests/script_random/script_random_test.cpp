@@ -94,6 +94,15 @@ TEST(ScriptRandomRule, LcgMatchesTheMinimalStandardCheckValue) {
   }
   EXPECT_EQ(table[0], 16806.0 / 2147483646.0);
   EXPECT_EQ(first[0], table[0] + table[kLong - kShort]);
+  // The engine's math.random, seeded with 1, draws from that same table.
+  lua_State* L = NewState();
+  ASSERT_EQ(luaL_dostring(L, "math.randomseed(1) return math.random(), math.random(), math.random()"), 0)
+      << lua_tostring(L, -1);
+  for (int n = 0; n < 3; n++) {
+    double t = table[n] + table[n + kLong - kShort];
+    EXPECT_EQ(lua_tonumber(L, n - 3), t >= 1 ? t - 1 : t) << n;
+  }
+  lua_close(L);
 }
 
 TEST(ScriptRandom, SeedsGiveTheRulesDraws) { ExpectCase("seeds_give_the_rules_draws"); }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "../media/freetype_metrics.h"
 #include "system_fixture.h"
 #include "Vund/source/VundFrameText.h"
 
@@ -84,6 +85,25 @@ TEST_F(TextFrameTest, SizedToItsText) {
   empty.UpdateSize(1000, 1000);
   EXPECT_EQ(empty.GetWidth(), 0);
   EXPECT_EQ(empty.GetHeight(), LineHeight(r));
+
+  // The same sizes from FreeType's own numbers at 0.025 of the 768-pixel
+  // height: the text from its first glyph's left edge to the last one's
+  // advance or right edge, whichever is further; the line from the highest
+  // glyph top to the lowest glyph bottom of the 128 codes.
+  const int pixels = int(0.025f * 768);
+  LineMetrics line = FreeTypeLineMetrics(kFontFile, pixels);
+  for (const std::string text : {"Hello", "jump", "W", "i", "y."}) {
+    int width = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+      Metrics m = FreeTypeMetrics(kFontFile, pixels, text[i]);
+      int w = i + 1 == text.size() ? std::max(m.dx, m.x2 + 1) : m.dx;
+      width += i == 0 ? w - m.x1 : w;
+    }
+    TextFrame sized(text, gGuiTextStyle);
+    sized.UpdateSize(1000, 1000);
+    EXPECT_EQ(sized.GetWidth(), width) << text;
+    EXPECT_EQ(sized.GetHeight(), line.ascent + line.descent + 1) << text;
+  }
 }
 
 TEST_F(TextFrameTest, WhatDirtiesTheSize) {
@@ -150,6 +170,30 @@ TEST_F(TextFrameTest, FancyLinesAndBaselines) {
 
   frame.SetPosition(10, 20, 0, 0, 999, 999);
   EXPECT_EQ(frame.GetChild(blocks[2][0].id)->GetY(), 20 + 2 * h);
+}
+
+// The markup takes any number for J: a line placed past the pixel limit is
+// held at it, and numbers in range keep the truncated product.
+TEST_F(TextFrameTest, JustificationsPastIntsRangeHoldAtThePixelLimit) {
+  TextRenderer* r = Renderer();
+  int room = r->GetTextWidth("abcd", true, true) - r->GetTextWidth("cd", true, true);
+  const struct {
+    const char* justify;
+    int x;  // of the short line
+  } cases[] = {{"99999999999", 1000000000}, {"2147483648", 1000000000}, {"0.5", int(0.5f * float(room))},
+               {"3", 3 * room}};
+  for (const auto& c : cases) {
+    FancyTextFrame frame("abcd\n" + T + "J" + c.justify + T + "cd\nabcd", false, 0, gGuiTextStyle);
+    frame.UpdateSize(1000, 1000);
+    const auto& blocks = frame.GetTextBlocks();
+    ASSERT_EQ(blocks.size(), 3u) << c.justify;
+    EXPECT_EQ(frame.GetWidth(), r->GetTextWidth("abcd", true, true)) << c.justify;
+    EXPECT_EQ(blocks[1][0].x, c.x) << c.justify;
+    // The widest line has no room to move, however large the number.
+    EXPECT_EQ(blocks[2][0].x, 0) << c.justify;
+    frame.SetPosition(10, 20, 0, 0, 999, 999);
+    EXPECT_EQ(frame.GetChild(blocks[1][0].id)->GetX(), 10 + c.x) << c.justify;
+  }
 }
 
 TEST_F(TextFrameTest, RunsOfALineShareABaseline) {

@@ -2,8 +2,11 @@
 // default style's views, drawn by System::Think and read back before the swap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
+#include "../media/freetype_metrics.h"
 #include "png_shot.h"
 #include "Vund/source/Font.h"
 #include "Vund/source/OpenGl.h"
@@ -171,6 +174,12 @@ TEST(TextLoop, DrawsTextFancyTextAndTheDefaultLook) {
                          true, 0, gGuiTextStyle),
       0.05f, 0.12f, 0, 0, 0);
   window()->AddFrame(new LookFrame, 0.05f, 0.5f, 0, 0, 0);
+  // One 'l' a line, each justified, leaning or sized its own way.
+  FancyTextFrame* probe = new FancyTextFrame(
+      "llllllll\n" + T + "J1" + T + "l\n" + T + "J0.5" + T + "l\n" + T + "J0I" + T + "l\n" + T +
+          "/IS2" + T + "l",
+      false, 0, gGuiTextStyle);
+  window()->AddFrame(probe, 0.83f, 0.5f, 0, 0, 0);
   window()->AddFrame(new ShotFrame, 0, 0, 0, 0, 1000);
 
   for (int i = 0; i < 4; i++) system()->Think();
@@ -201,6 +210,57 @@ TEST(TextLoop, DrawsTextFancyTextAndTheDefaultLook) {
   EXPECT_GT(CountPixels(gShot, 360, 300, 560, 340,
                         [](const unsigned char* p) { return p[0] >= 229 && p[0] <= 230 && p[1] == p[0] && p[2] == p[0]; }),
             200);
+
+  // The probe's ink, line by line (rows of ink in runs: lines leave blank
+  // rows between their glyphs), against FreeType's own 'l' at the default
+  // pixel height of the 600-pixel window and at twice it.
+  const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const int px = int(0.025f * 600);
+  const Metrics l = FreeTypeMetrics(font_file, px, 'l'), big = FreeTypeMetrics(font_file, 2 * px, 'l');
+  ASSERT_TRUE(l.rendered && big.rendered);
+  const int widest = (l.dx - l.x1) + 6 * l.dx + std::max(l.dx, l.x2 + 1);
+  const int one = std::max(l.dx, l.x2 + 1) - l.x1;
+  const int x0 = probe->GetX(), y0 = probe->GetY();
+  EXPECT_EQ(probe->GetWidth(), widest);
+  struct Line {
+    int top, bottom, left, right;
+    std::vector<std::pair<int, int>> rows;  // each row's leftmost and rightmost ink
+  };
+  std::vector<Line> lines;
+  for (int y = std::max(y0 - 2, 0); y < std::min(y0 + probe->GetHeight() + 2, 600); y++) {
+    int lo = INT_MAX, hi = -1;
+    for (int x = std::max(x0 - 4, 0); x < std::min(x0 + widest + 16, 800); x++)
+      if (gShot.At(x, y)[0] < 128 && gShot.At(x, y)[1] < 128 && gShot.At(x, y)[2] < 128)
+        lo = std::min(lo, x), hi = std::max(hi, x);
+    if (hi < 0) continue;
+    if (lines.empty() || lines.back().bottom != y - 1) lines.push_back({y, y, lo, hi, {}});
+    Line& line = lines.back();
+    line.bottom = y;
+    line.left = std::min(line.left, lo);
+    line.right = std::max(line.right, hi);
+    line.rows.push_back({lo, hi});
+  }
+  ASSERT_EQ(lines.size(), 5u);
+  const int rows = l.y2 - l.y1 + 1;
+  // Anti-aliased edges may fall under the ink threshold: a pixel's leeway.
+  EXPECT_NEAR(lines[0].left, x0, 1);
+  EXPECT_NEAR(lines[0].right, x0 - l.x1 + 7 * l.dx + l.x2, 1);
+  EXPECT_NEAR(lines[0].bottom - lines[0].top + 1, rows, 1);
+  EXPECT_NEAR(lines[1].left, x0 + widest - one, 1);                      // J1: right
+  EXPECT_NEAR(lines[2].left, x0 + int(0.5f * float(widest - one)), 1);   // J0.5: centred
+  EXPECT_NEAR(lines[3].left, x0, 2);                                     // J0: left
+  // Italic: the top leans right by 0.3 of the height above the baseline.
+  const Line& italic = lines[3];
+  float lean = (italic.rows.front().first + italic.rows.front().second -
+                italic.rows.back().first - italic.rows.back().second) / 2.0f;
+  EXPECT_NEAR(lean, 0.3f * float(italic.bottom - italic.top), 1.5f);
+  EXPECT_GE(lean, 2);
+  float upright = (lines[1].rows.front().first - lines[1].rows.back().first);
+  EXPECT_NEAR(upright, 0, 1);
+  // S2: twice the base size, at the left.
+  EXPECT_NEAR(lines[4].bottom - lines[4].top + 1, big.y2 - big.y1 + 1, 1);
+  EXPECT_NEAR(lines[4].left, x0, 1);
+  EXPECT_NEAR(lines[4].right - lines[4].left + 1, big.x2 - big.x1 + 1, 1);
 
   window()->ClearFrames();
   delete font;

@@ -1,6 +1,7 @@
 // The default views' sizes at a known window, and installing the style.
 #include <gtest/gtest.h>
 
+#include "../media/freetype_metrics.h"
 #include "system_fixture.h"
 #include "Vund/source/VundFrameText.h"
 
@@ -63,6 +64,13 @@ TEST_F(ViewsTest, TextPromptLeavesRoomForTheCursor) {
   gTextPromptView->OnResize(100, 100, &text, &l, &t, &r, &b);
   EXPECT_EQ(std::vector<int>({l, t, r, b}),
             std::vector<int>({1, 0, text.GetRenderer()->GetCharWidth('|', true, true) - 1, 0}));
+  // From FreeType's own bar at the prompt's pixel height: it fits after the
+  // last character from its left edge to its advance or right edge.
+  const int pixels = int(gTextPromptView->GetTextStyle().size * 768);
+  Metrics bar = FreeTypeMetrics(kFontFile, pixels, '|');
+  ASSERT_TRUE(bar.rendered);
+  EXPECT_EQ(r, std::max(bar.dx, bar.x2 + 1) - bar.x1 - 1);
+  EXPECT_GT(r, 0);
 }
 
 TEST(DefaultViews, CursorBlink) {

@@ -12,6 +12,7 @@
 --         the command's process group, as Ctrl-C does
 --   stuck  does what interrupt does, and then loops without end
 --   fail  a script error
+--   forever  never ends (the command stops it after 60 s)
 dofile("data/xdo.lua")
 local platform, program, command, shot_path = ...
 
@@ -48,6 +49,7 @@ end
 
 local frame = 0
 function UI_Loop()
+  if mode == "forever" then return end
   frame = frame + 1
   if mode == "pair" and frame >= 2 then
     if frame == 2 then
