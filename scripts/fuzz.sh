@@ -6,8 +6,8 @@
 # TARGET: images fancy_text flags dialect fonts sounds gl.
 # The run grows build/fuzz/corpus/TARGET (started from tests/fuzz/corpus/TARGET)
 # and writes each input that fails to build/fuzz/found/TARGET/. With
-# FUZZ_KEEP_GOING=1 it goes on after a failure (libFuzzer's fork mode), saving
-# every failing input. An input that found a fault belongs in
+# FUZZ_KEEP_GOING=1 it starts the fuzzer again after a failure until the time
+# is up, saving every failing input. An input that found a fault belongs in
 # tests/fuzz/found/TARGET/ once the fault is mended: scripts/test.sh replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,9 +42,6 @@ mkdir -p "$corpus" "$found"
 options=(-max_total_time="$seconds" -artifact_prefix="$found/" -print_final_stats=1
          -rss_limit_mb=4096 -timeout=30)
 [ -f "tests/fuzz/dict/$target.dict" ] && options+=(-dict="tests/fuzz/dict/$target.dict")
-if [ "${FUZZ_KEEP_GOING:-0}" = 1 ]; then
-  options+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
-fi
 # A smaller quarantine and no fill of new blocks: ten times the executions,
 # and a use after free is still seen within the last 16 MB freed.
 export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
@@ -56,4 +53,12 @@ if [ "$target" = gl ]; then
   export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
   run=(tests/support/with_xvfb.sh "${run[@]}")
 fi
-exec "${run[@]}"
+if [ "${FUZZ_KEEP_GOING:-0}" != 1 ]; then exec "${run[@]}"; fi
+# libFuzzer's fork mode would also go on, but its merges after every job
+# cost more than the fuzzing on a busy machine.
+end=$((SECONDS + seconds))
+while [ $SECONDS -lt $end ]; do
+  left=$((end - SECONDS))
+  run_left=("${run[@]/#-max_total_time=*/-max_total_time=$left}")
+  "${run_left[@]}" || echo "fuzz: the fuzzer stopped with status $?; starting it again"
+done

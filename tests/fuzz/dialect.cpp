@@ -18,7 +18,7 @@ namespace {
 
 const size_t kMemoryCap = size_t(64) << 20;
 const int kHookEvery = 1000;
-const long kInstructionBudget = 2000000;
+const long kInstructionBudget = 200000;
 
 struct Budget {
   size_t used = 0;

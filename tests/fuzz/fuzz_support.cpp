@@ -19,7 +19,7 @@ std::map<std::string, long>& Ends() {
 }
 
 void PrintEnds() {
-  for (const auto& e : Ends()) fprintf(stderr, "ended on purpose: %s: %ld\n", e.first.c_str(), e.second);
+  for (const auto& e : Ends()) fprintf(stderr, "counted: %s: %ld\n", e.first.c_str(), e.second);
 }
 
 [[noreturn]] void ThrowFatal(const std::string& message) { throw FuzzEnd{message}; }

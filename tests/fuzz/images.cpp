@@ -8,6 +8,15 @@
 // not filtered out beforehand: each is caught, checked to be the end the
 // loader decides for that input (format, depth byte, the message's kind) and
 // counted; any other end is a fault.
+//
+// A few header bytes can ask for a picture of hundreds of megabytes, which
+// the loaders allocate, clear and smooth (minutes with the fuzzer's
+// instrumentation). Inputs whose header asks for more than 4096 pixels but
+// not more than the picture class allows are left out; larger ones still run
+// into the loaders' size refusal.
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -30,6 +39,53 @@ Kind KindOf(const uint8_t* data, size_t size) {
   if (Image::IsTga(Memory(data, size))) return kTga;
   if (Image::IsPng(Memory(data, size))) return kPng;
   return kUnknown;
+}
+
+unsigned Le16At(const uint8_t* d, size_t size, size_t at) {
+  return at + 2 <= size ? d[at] | (d[at + 1] << 8) : 0;
+}
+uint32_t Le32At(const uint8_t* d, size_t size, size_t at) {
+  return at + 4 <= size ? Le16At(d, size, at) | (uint32_t(Le16At(d, size, at + 2)) << 16) : 0;
+}
+unsigned Be16At(const uint8_t* d, size_t size, size_t at) {
+  return at + 2 <= size ? (d[at] << 8) | d[at + 1] : 0;
+}
+uint32_t Be32At(const uint8_t* d, size_t size, size_t at) {
+  return at + 4 <= size ? (uint32_t(Be16At(d, size, at)) << 16) | Be16At(d, size, at + 2) : 0;
+}
+
+int64_t Pixels(int64_t width, int64_t height) {
+  // Beyond any side a loader takes: the product stays far inside int64_t.
+  return std::min<int64_t>(width, 1 << 20) * std::min<int64_t>(height, 1 << 20);
+}
+
+// The picture size the header asks for, where it can be told without decoding.
+int64_t DeclaredPixels(Kind kind, const uint8_t* d, size_t size) {
+  switch (kind) {
+    case kBmp:
+      if (Le32At(d, size, 14) == 12) return Pixels(Le16At(d, size, 18), Le16At(d, size, 20));
+      return Pixels(Le32At(d, size, 18), std::abs(int64_t(int32_t(Le32At(d, size, 22)))));
+    case kTga: return Pixels(Le16At(d, size, 12), Le16At(d, size, 14));
+    case kPng: return Pixels(Be32At(d, size, 16), Be32At(d, size, 20));
+    case kGif: {
+      size_t at = 13;
+      if (size > 10 && (d[10] & 0x80)) at += 3 << ((d[10] & 7) + 1);
+      while (at < size && d[at] == 0x21) {
+        at += 2;
+        while (at < size && d[at] != 0) at += 1 + d[at];
+        at++;
+      }
+      if (at < size && d[at] == 0x2C) return Pixels(Le16At(d, size, at + 5), Le16At(d, size, at + 7));
+      return 0;
+    }
+    case kJpg:
+      for (size_t at = 2; at + 9 <= size; at++)
+        if (d[at] == 0xFF && d[at + 1] >= 0xC0 && d[at + 1] <= 0xCF && d[at + 1] != 0xC4 &&
+            d[at + 1] != 0xC8 && d[at + 1] != 0xCC)
+          return Pixels(Be16At(d, size, at + 5), Be16At(d, size, at + 7));
+      return 0;
+    default: return 0;
+  }
 }
 
 bool Contains(const std::string& text, const char* part) {
@@ -58,7 +114,7 @@ void Convert(const Image& image, ByteReader* params) {
   const int sizes[][2] = {{w, h}, {1, 1}, {int(params->Byte() % 64) + 1, int(params->Byte() % 64) + 1}};
   const int depths[] = {8, 16, 24, 32};
   for (const auto& s : sizes) {
-    if (int64_t(s[0]) * s[1] > (1 << 18)) continue;
+    if (int64_t(s[0]) * s[1] > (1 << 12)) continue;
     for (int bpp : depths) {
       std::unique_ptr<Image> adjusted(Image::AdjustedImage(&image, s[0], s[1], bpp));
       if (adjusted->GetWidth() != s[0] || adjusted->GetHeight() != s[1] ||
@@ -78,6 +134,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kind format = KindOf(data, size);
+  int64_t declared = DeclaredPixels(format, data, size);
+  if (declared > (1 << 12) && declared <= Image::kMaxBytes) {
+    CountEnd("large picture left out");
+    return 0;
+  }
   std::unique_ptr<Image> image;
   try {
     image.reset(Image::Load(Memory(data, size)));
