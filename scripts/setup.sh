@@ -12,6 +12,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev
   xvfb xauth xdotool fonts-dejavu-core
   dpkg-dev
+  clang libclang-rt-14-dev llvm
 )
 
 SUDO=""

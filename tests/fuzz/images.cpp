@@ -1,0 +1,176 @@
+// Pictures as a game's Texture() reaches them: Image::Load over a memory
+// stream (the format found by content), the conversions the texture upload
+// makes, and the colour-keyed load.
+//
+// The loaders end the program on purpose for a PNG that libpng rejects, a
+// truncated TGA header or run-length packet, a TGA depth the picture class
+// refuses, and a colour-keyed picture that is not 24-bit. Those ends are run,
+// not filtered out beforehand: each is caught, checked to be the end the
+// loader decides for that input (format, depth byte, the message's kind) and
+// counted; any other end is a fault.
+//
+// A few header bytes can ask for a picture of hundreds of megabytes, which
+// the loaders allocate, clear and smooth (minutes with the fuzzer's
+// instrumentation). Inputs whose header asks for more than 4096 pixels but
+// not more than the picture class allows are left out; larger ones still run
+// into the loaders' size refusal.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Vund/source/Image.h"
+#include "fuzz_support.h"
+
+namespace {
+
+enum Kind { kBmp, kGif, kJpg, kTga, kPng, kUnknown };
+
+InputStream Memory(const uint8_t* data, size_t size) {
+  return InputStream(new MemoryInputStreamController(data, size, false));
+}
+
+Kind KindOf(const uint8_t* data, size_t size) {
+  // In the order Image::Load tries them.
+  if (Image::IsBmp(Memory(data, size))) return kBmp;
+  if (Image::IsGif(Memory(data, size))) return kGif;
+  if (Image::IsJpg(Memory(data, size))) return kJpg;
+  if (Image::IsTga(Memory(data, size))) return kTga;
+  if (Image::IsPng(Memory(data, size))) return kPng;
+  return kUnknown;
+}
+
+unsigned Le16At(const uint8_t* d, size_t size, size_t at) {
+  return at + 2 <= size ? d[at] | (d[at + 1] << 8) : 0;
+}
+uint32_t Le32At(const uint8_t* d, size_t size, size_t at) {
+  return at + 4 <= size ? Le16At(d, size, at) | (uint32_t(Le16At(d, size, at + 2)) << 16) : 0;
+}
+unsigned Be16At(const uint8_t* d, size_t size, size_t at) {
+  return at + 2 <= size ? (d[at] << 8) | d[at + 1] : 0;
+}
+uint32_t Be32At(const uint8_t* d, size_t size, size_t at) {
+  return at + 4 <= size ? (uint32_t(Be16At(d, size, at)) << 16) | Be16At(d, size, at + 2) : 0;
+}
+
+int64_t Pixels(int64_t width, int64_t height) {
+  // Beyond any side a loader takes: the product stays far inside int64_t.
+  return std::min<int64_t>(width, 1 << 20) * std::min<int64_t>(height, 1 << 20);
+}
+
+// The picture size the header asks for, where it can be told without decoding.
+int64_t DeclaredPixels(Kind kind, const uint8_t* d, size_t size) {
+  switch (kind) {
+    case kBmp:
+      if (Le32At(d, size, 14) == 12) return Pixels(Le16At(d, size, 18), Le16At(d, size, 20));
+      return Pixels(Le32At(d, size, 18), std::abs(int64_t(int32_t(Le32At(d, size, 22)))));
+    case kTga: return Pixels(Le16At(d, size, 12), Le16At(d, size, 14));
+    case kPng: return Pixels(Be32At(d, size, 16), Be32At(d, size, 20));
+    case kGif: {
+      size_t at = 13;
+      if (size > 10 && (d[10] & 0x80)) at += 3 << ((d[10] & 7) + 1);
+      while (at < size && d[at] == 0x21) {
+        at += 2;
+        while (at < size && d[at] != 0) at += 1 + d[at];
+        at++;
+      }
+      if (at < size && d[at] == 0x2C) return Pixels(Le16At(d, size, at + 5), Le16At(d, size, at + 7));
+      return 0;
+    }
+    case kJpg:
+      for (size_t at = 2; at + 9 <= size; at++)
+        if (d[at] == 0xFF && d[at + 1] >= 0xC0 && d[at + 1] <= 0xCF && d[at + 1] != 0xC4 &&
+            d[at + 1] != 0xC8 && d[at + 1] != 0xCC)
+          return Pixels(Be16At(d, size, at + 5), Be16At(d, size, at + 7));
+      return 0;
+    default: return 0;
+  }
+}
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Whether the end met while loading is one the loader reaches on purpose.
+void CheckLoadEnd(const FuzzEnd& end, Kind format, const uint8_t* data, size_t size) {
+  const std::string& m = end.message;
+  if (format == kPng && Contains(m, "ImageJpegPng.cpp")) return CountEnd("PNG rejected");
+  if (format == kTga) {
+    if (Contains(m, "Error reading char value") || Contains(m, "Error reading short value"))
+      return CountEnd(size < 18 ? "TGA header truncated" : "TGA data truncated");
+    int depth = size > 16 ? data[16] : -1;
+    if (depth >= 0 && (depth == 0 || depth > 32 || depth % 8 != 0) &&
+        Contains(m, "bpp%8 == 0"))
+      return CountEnd("TGA depth refused");
+  }
+  Fault("unexpected end while loading: " + m);
+}
+
+void Convert(const Image& image, ByteReader* params) {
+  int w = image.GetWidth(), h = image.GetHeight();
+  // Upload sizes as the texture code picks them, and a few odd ones; kept
+  // small so that a huge picture costs no more than its own decoding.
+  const int sizes[][2] = {{w, h}, {1, 1}, {int(params->Byte() % 64) + 1, int(params->Byte() % 64) + 1}};
+  const int depths[] = {8, 16, 24, 32};
+  for (const auto& s : sizes) {
+    if (int64_t(s[0]) * s[1] > (1 << 12)) continue;
+    for (int bpp : depths) {
+      std::unique_ptr<Image> adjusted(Image::AdjustedImage(&image, s[0], s[1], bpp));
+      if (adjusted->GetWidth() != s[0] || adjusted->GetHeight() != s[1] ||
+          adjusted->GetBpp() != bpp)
+        Fault("AdjustedImage gave the wrong layout");
+      if (bpp == 16 || bpp == 32) adjusted->SmoothTransparentColors();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ThrowEngineEnds();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Kind format = KindOf(data, size);
+  int64_t declared = DeclaredPixels(format, data, size);
+  if (declared > (1 << 12) && declared <= Image::kMaxBytes) {
+    CountEnd("large picture left out");
+    return 0;
+  }
+  std::unique_ptr<Image> image;
+  try {
+    image.reset(Image::Load(Memory(data, size)));
+  } catch (const FuzzEnd& end) {
+    CheckLoadEnd(end, format, data, size);
+    return 0;
+  }
+  if (!image) return 0;
+  if (format == kUnknown) Fault("a picture from data of no known format");
+  int bpp = image->GetBpp();
+  if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Fault("a picture of a depth no loader makes");
+  // The conversion parameters come from the input's last bytes, which most
+  // formats ignore.
+  ByteReader params(data + (size > 4 ? size - 4 : 0), size > 4 ? 4 : size);
+  Convert(*image, &params);
+  if (bpp == 16 || bpp == 32) image->SmoothTransparentColors();
+
+  // The colour key: the first pixel's colour, so that some pixels match.
+  const unsigned char* p = image->GetPixel(0, 0);
+  Color key(p[0] / 255.0f, (bpp >= 24 ? p[1] : p[0]) / 255.0f, (bpp >= 24 ? p[2] : p[0]) / 255.0f);
+  int tolerance = params.Byte() % 100;
+  try {
+    std::unique_ptr<Image> keyed(Image::Load(Memory(data, size), key, tolerance));
+    if (bpp != 24) Fault("a colour-keyed load of a picture that is not 24-bit went on");
+    if (!keyed || keyed->GetBpp() != 32 || keyed->GetWidth() != image->GetWidth() ||
+        keyed->GetHeight() != image->GetHeight())
+      Fault("the colour-keyed picture is not the picture with alpha");
+  } catch (const FuzzEnd& end) {
+    if (bpp != 24 && end.message.find("GetBpp() == 24") != std::string::npos)
+      CountEnd("colour key on a picture that is not 24-bit");
+    else
+      Fault("unexpected end in the colour-keyed load: " + end.message);
+  }
+  return 0;
+}
