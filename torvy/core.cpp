@@ -143,18 +143,15 @@ void log_failed_attempt(const std::string& path, const std::string& message) {
 }
 
 void delete_queued_gl_names() {
-  for (GLuint name : to_delete_lists) {
-    glDeleteLists(name, 1);
-    GlNesting::ScriptListsDeleted(name, 1);
-  }
+  for (GLuint name : to_delete_lists) GlContextState::CallDeleteLists(name, 1);
   // The framework's names deleted inside a primitive the script left open,
   // and those only the lists above still held.
-  GlNesting::DeleteWaitingNames();
+  GlContextState::DeleteWaitingNames();
   for (GLuint name : to_delete_shaders) glDeleteShader(name);
   for (GLuint name : to_delete_programs) glDeleteProgram(name);
   for (GLuint name : to_delete_framebuffers) glDeleteFramebuffers(1, &name);
   for (GLuint name : to_delete_renderbuffers) glDeleteRenderbuffers(1, &name);
-  for (GLuint name : to_delete_textures) glDeleteTextures(1, &name);
+  for (GLuint name : to_delete_textures) GlContextState::CallDeleteTextures(1, &name);
   to_delete_lists.clear();
   to_delete_shaders.clear();
   to_delete_programs.clear();
@@ -346,7 +343,7 @@ void luashutdown() {
   // What a finaliser made during the close: Lua has freed its owner.
   delete_left_destroyables();
   // No script can call the lists of the state that made them: what they held goes.
-  GlNesting::ReleaseAllPins();
+  GlContextState::ReleaseAllPins();
 }
 
 void script_render() {
