@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Vund/source/Base.h"
-#include "Vund/source/OpenGl.h"
+#include "Vund/source/GlContextState.h"
 
 std::map<std::string, int, std::less<>> glbind_string_to_enum;
 std::map<int, std::string> glbind_enum_to_string;
@@ -438,10 +438,6 @@ int Vertices(const GlKeptArray& array) {
   return array.data ? array.values / array.components : 0;
 }
 
-// The arrays that may be enabled while GL answers no queries (see
-// glbind_arrays_remember).
-bool g_maybe_enabled[GLBIND_ARRAY_KINDS];
-
 // Vertices every array of `enabled` holds.
 template <typename Enabled>
 int64_t HeldByAll(Enabled enabled) {
@@ -473,20 +469,11 @@ bool glbind_arrays_hold(GLint last_index) {
   return last_index < glbind_readable_vertices();
 }
 
-void glbind_arrays_remember() {
-  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind)
-    g_maybe_enabled[kind] = glIsEnabled(kArrayStates[kind]) == GL_TRUE;
-}
-
-void glbind_array_may_be_enabled(GlClientArray kind) {
-  for (int k = 0; k < GLBIND_ARRAY_KINDS; ++k)
-    if (kind == GLBIND_ARRAY_KINDS || k == kind) g_maybe_enabled[k] = true;
-}
-
 // The kept buffers are what GL points at: a pointer call GL refuses (as it
 // does inside a primitive) leaves the kept buffer as it was.
 int64_t glbind_remembered_vertices() {
-  return HeldByAll([](int kind) { return g_maybe_enabled[kind]; });
+  return HeldByAll(
+      [](int kind) { return GlContextState::ClientArrayMayBeEnabled(kArrayStates[kind]); });
 }
 
 bool glbind_mul(int64_t a, int64_t b, int64_t* out, int64_t cap) {
@@ -534,36 +521,6 @@ GlPixelStore glbind_pixel_store(bool pack) {
   glGetIntegerv(pack ? GL_PACK_SKIP_ROWS : GL_UNPACK_SKIP_ROWS, &store.skip_rows);
   glGetIntegerv(pack ? GL_PACK_SKIP_PIXELS : GL_UNPACK_SKIP_PIXELS, &store.skip_pixels);
   return store;
-}
-
-namespace {
-// Settings and their defaults, pack then unpack names.
-struct StoreSetting {
-  GLenum pack, unpack;
-  GLint initial;
-};
-const StoreSetting kStoreSettings[8] = {
-    {GL_PACK_SWAP_BYTES, GL_UNPACK_SWAP_BYTES, 0},   {GL_PACK_LSB_FIRST, GL_UNPACK_LSB_FIRST, 0},
-    {GL_PACK_ROW_LENGTH, GL_UNPACK_ROW_LENGTH, 0},   {GL_PACK_SKIP_ROWS, GL_UNPACK_SKIP_ROWS, 0},
-    {GL_PACK_SKIP_PIXELS, GL_UNPACK_SKIP_PIXELS, 0}, {GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT, 4},
-    {GL_PACK_IMAGE_HEIGHT, GL_UNPACK_IMAGE_HEIGHT, 0}, {GL_PACK_SKIP_IMAGES, GL_UNPACK_SKIP_IMAGES, 0},
-};
-}  // namespace
-
-GlPixelStoreSaved glbind_pixel_defaults(bool pack) {
-  GlPixelStoreSaved saved;
-  for (int i = 0; i < 8; ++i) {
-    GLenum name = pack ? kStoreSettings[i].pack : kStoreSettings[i].unpack;
-    saved.values[i] = kStoreSettings[i].initial;
-    glGetIntegerv(name, &saved.values[i]);
-    glPixelStorei(name, kStoreSettings[i].initial);
-  }
-  return saved;
-}
-
-void glbind_pixel_restore(const GlPixelStoreSaved& saved, bool pack) {
-  for (int i = 0; i < 8; ++i)
-    glPixelStorei(pack ? kStoreSettings[i].pack : kStoreSettings[i].unpack, saved.values[i]);
 }
 
 int64_t glbind_pixel_bytes(const GlPixelStore& store, int64_t width, int64_t height,
@@ -829,7 +786,7 @@ int EnableClientState(lua_State* L) {
   GlClientArray kind = glbind_array_of_state(array);
   if (kind == GLBIND_ARRAY_KINDS) return glbind_string_error(L, "EnableClientState");
   glEnableClientState(array);
-  glbind_array_may_be_enabled(kind);
+  GlContextState::ClientArrayEnabled(array);
   return 0;
 }
 
@@ -996,7 +953,7 @@ int DeleteTextures(lua_State* L) {
   GLuint* ids = nullptr;
   int n = get_arrayui(L, 1, &ids);
   if (n < 0) return glbind_arg_error(L, "DeleteTextures");
-  glDeleteTextures(n, ids);
+  GlContextState::CallDeleteTextures(n, ids);
   free(ids);
   return 0;
 }
@@ -1282,6 +1239,11 @@ luaL_Reg Registered(const char* name) {
   abort();
 }
 
+luaL_Reg Feeder(const char* name) {
+  const luaL_Reg row = Registered(name);
+  return glbind_feeder(row.name, row.func);
+}
+
 }  // namespace
 
 // Registration order.
@@ -1301,7 +1263,7 @@ const luaL_Reg glbind_common_functions[] = {
     Registered("Light"),           Registered("LightModel"),      Registered("LineWidth"),
     Registered("LoadIdentity"),    Registered("LoadMatrix"),      Registered("LogicOp"),
     Registered("Material"),        Registered("MatrixMode"),      Registered("MultMatrix"),
-    Registered("Normal"),          Registered("NormalPointer"),   Registered("Ortho"),
+    Feeder("Normal"),              Registered("NormalPointer"),   Registered("Ortho"),
     Registered("PointSize"),       Registered("PolygonOffset"),   Registered("PopMatrix"),
     Registered("ReadPixels"),      Registered("Rotate"),          Registered("Scale"),
     Registered("Scissor"),         Registered("ShadeModel"),      Registered("StencilFunc"),
@@ -1313,33 +1275,38 @@ const luaL_Reg glbind_common_functions[] = {
 
 namespace {
 
-int TextClosingCall(lua_State* L) {
-  TextGlState::Close();
+int TextGateCall(lua_State* L) {
+  GlContextState::TextGate();
   return static_cast<const luaL_Reg*>(lua_touserdata(L, lua_upvalueindex(1)))->func(L);
 }
 
-// Calls that only feed the primitive a gl.Begin (or a list) started, or the
-// current values a draw takes later: whatever starts that draw closed the
-// state already, so these hot calls go straight to their function.
-bool FeedsAPrimitive(const char* name) {
-  static const char* const kNames[] = {"ArrayElement", "Color", "EdgeFlag", "EvalCoord",
-                                       "EvalPoint", "Index", "Normal", "TexCoord", "Vertex"};
-  for (const char* n : kNames)
-    if (strcmp(n, name) == 0) return true;
+std::vector<lua_CFunction>& Feeders() {
+  static auto* feeders = new std::vector<lua_CFunction>;
+  return *feeders;
+}
+
+bool IsFeeder(lua_CFunction function) {
+  for (lua_CFunction f : Feeders())
+    if (f == function) return true;
   return false;
 }
 
 }  // namespace
 
+luaL_Reg glbind_feeder(const char* name, lua_CFunction function) {
+  Feeders().push_back(function);
+  return {name, function};
+}
+
 void glbind_open(lua_State* L, const luaL_Reg* functions) {
   static const luaL_Reg none[] = {{nullptr, nullptr}};
   luaL_openlib(L, "gl", none, 0);
   for (const luaL_Reg* f = functions; f->name != nullptr; ++f) {
-    if (FeedsAPrimitive(f->name)) {
+    if (IsFeeder(f->func)) {
       lua_pushcfunction(L, f->func);
     } else {
       lua_pushlightuserdata(L, const_cast<luaL_Reg*>(f));
-      lua_pushcclosure(L, TextClosingCall, 1);
+      lua_pushcclosure(L, TextGateCall, 1);
     }
     lua_setfield(L, -2, f->name);
   }

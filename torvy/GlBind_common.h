@@ -88,13 +88,7 @@ struct GlPixelStore {
   GLint skip_pixels = 0;
 };
 GlPixelStore glbind_pixel_store(bool pack);  // asks GL
-// Every pack or unpack setting, to call GL with its defaults and put the
-// script's settings back afterwards (no client attribute stack level used).
-struct GlPixelStoreSaved {
-  GLint values[8];
-};
-GlPixelStoreSaved glbind_pixel_defaults(bool pack);
-void glbind_pixel_restore(const GlPixelStoreSaved& saved, bool pack);
+// A call GL must read or write tightly runs under GlDefaultPixels.
 // Bytes from the buffer's start to the last byte GL reads or writes for a
 // width x height image of `components` values of `type_bytes` bytes (0 for
 // GL_BITMAP: one bit per pixel) under `store`; -1 for negative sizes or
@@ -144,10 +138,15 @@ inline bool glbind_number_at(lua_State* L, int index, lua_Number* out) {
 int glbind_arg_error(lua_State* L, const char* name);
 int glbind_string_error(lua_State* L, const char* name);
 
-// luaL_openlib(L, "gl", functions, 0), each function first ending a text
-// print's deferred state (TextGlState): a script's GL calls see and draw with
-// the state a print leaves. Leaves the gl table on the stack.
+// luaL_openlib(L, "gl", functions, 0), each function first passing the text
+// gate (GlContextState::TextGate): a script's GL calls never see or draw with
+// the state a print leaves on. Leaves the gl table on the stack.
 void glbind_open(lua_State* L, const luaL_Reg* functions);
+// A row of a wrapper that only feeds the primitive a gl.Begin (or a list)
+// began, or sets a current value a later draw takes: whatever begins that
+// draw passed the gate already, so glbind_open lets these hot calls go
+// straight to their function.
+luaL_Reg glbind_feeder(const char* name, lua_CFunction function);
 
 // How many values gl.Get, gl.GetArray and gl.GetConst return for `pname`.
 int glbind_query_count(GLenum pname);
@@ -208,15 +207,8 @@ int64_t glbind_readable_vertices();
 // `last_index`: the draw wrappers refuse a call that would read past a buffer.
 bool glbind_arrays_hold(GLint last_index);
 
-// GL answers no queries between glBegin and glEnd, and the binding cannot
-// always tell whether GL is there (a display list may open a primitive, GL
-// may refuse a glBegin). For such stretches the binding remembers the
-// arrays GL had enabled when it could still ask, and adds those enabled
-// through it since; their buffers are the kept ones as they are at the call.
-void glbind_arrays_remember();  // asks GL: only outside glBegin/glEnd
-// An array that may have been enabled since (GLBIND_ARRAY_KINDS: all).
-void glbind_array_may_be_enabled(GlClientArray kind);
-// Vertices every array that may be enabled holds.
+// Vertices every array that may be enabled holds, while GL may be in a
+// primitive and answers no queries (GlContextState remembers the enables).
 int64_t glbind_remembered_vertices();
 
 // Opening: luaopen_opengl fills the dictionaries and opens the common and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Vund/source/Base.h"
+#include "Vund/source/GlContextState.h"
 
 namespace {
 
@@ -282,10 +283,11 @@ int TexImage2D(lua_State* L) {
   LOGF("teximage %d/%d\n", static_cast<int>(width), static_cast<int>(height));
   // The words are read as bytes from least to most significant.
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "texel bytes follow the word's order");
-  GlPixelStoreSaved saved = glbind_pixel_defaults(false);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
-  glbind_pixel_restore(saved, false);
+  {
+    GlDefaultPixels tightly(GlDefaultPixels::kUnpack);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
+  }
   free(words);
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Vund/source/OpenGl.h"
+#include "Vund/source/GlContextState.h"
 
 const gl_str_value glbind_enum_table[] = {
 #include "GlBind_enum_table.inc"
@@ -20,75 +20,17 @@ namespace {
 // ---------------------------------------------------------------------------
 // Shared pieces.
 
-// Where GL may be between glBegin and glEnd it answers no queries: from a
-// gl.Begin to gl.End (GL may also have refused the Begin, and then is not),
-// and from a list call to the next gl.End (the list may have opened a
-// primitive the binding did not see). gl.ArrayElement then checks against
-// the arrays the core remembered and what changed since. Kept where the
-// framework's lists see it: they hold back their deletes meanwhile (set false,
-// it deletes what waited).
-bool MaybeInBegin() { return GlNesting::MayBeInPrimitive(); }
-void SetMaybeInBegin(bool maybe) { GlNesting::SetMayBeInPrimitive(maybe); }
-
-// A list being compiled (begun by gl.NewList), kept where the framework's
-// lists see it: they then draw into it instead of compiling their own. And a
-// gl.Begin inside it not yet ended: GL cannot compile a list call there.
-bool ListOpen() { return GlNesting::IsCompiling(); }
-bool g_list_begin = false;
-
-// The list GL compiles, after a call that may have begun or ended one.
-// Inside a primitive GL answers no query (it leaves the -1): `assumed` holds
-// till the primitive's gl.End asks again. GL should refuse both calls there;
-// Mesa ends a COMPILE_AND_EXECUTE list all the same.
-bool g_list_unsure = false;
-void FollowListIndex(GLuint assumed) {
-  GLint list = -1;
-  glGetIntegerv(GL_LIST_INDEX, &list);
-  g_list_unsure = list < 0;
-  if (g_list_unsure) list = GLint(assumed);
-  GlNesting::SetScriptList(GLuint(list));
-  if (list == 0) g_list_begin = false;
-}
-
-void BeforeList() {
-  if (!MaybeInBegin()) glbind_arrays_remember();
-  SetMaybeInBegin(true);
-}
+// GL's list and primitive state is GlContextState's: the wrappers that
+// begin or end a list or a primitive, call or delete lists report there.
 
 // gl.CallList and gl.CallLists: refused where GL cannot compile them.
 void CheckListCall(lua_State* L, const char* name) {
-  if (ListOpen() && g_list_begin)
+  if (!GlContextState::MayCallList())
     luaL_error(L,
                "incorrect argument to function 'gl.%s': no list call between gl.Begin and "
                "gl.End while a list is compiled",
                name);
 }
-
-// Sets GL's pack settings to the defaults for one call and restores the
-// script's afterwards (no client-attribute push: the script's stack may be
-// full). Used where the binding returns a fixed layout to the script.
-class DefaultPack {
- public:
-  DefaultPack() {
-    for (int i = 0; i < kCount; ++i) {
-      glGetIntegerv(kNames[i], &saved_[i]);
-      glPixelStorei(kNames[i], kDefaults[i]);
-    }
-  }
-  ~DefaultPack() {
-    for (int i = 0; i < kCount; ++i) glPixelStorei(kNames[i], saved_[i]);
-  }
-  DefaultPack(const DefaultPack&) = delete;
-  DefaultPack& operator=(const DefaultPack&) = delete;
-
- private:
-  static constexpr int kCount = 6;
-  static constexpr GLenum kNames[kCount] = {GL_PACK_SWAP_BYTES,  GL_PACK_LSB_FIRST,
-                                            GL_PACK_ROW_LENGTH,  GL_PACK_SKIP_ROWS,
-                                            GL_PACK_SKIP_PIXELS, GL_PACK_ALIGNMENT};
-  static constexpr GLint kDefaults[kCount] = {0, 0, 0, 0, 0, 4};
-  GLint saved_[kCount] = {0, 0, 0, 0, 0, 4};
-};
 
 // An enum argument that must be text and name something.
 GLenum NameArg(lua_State* L, int index, const char* name) {
@@ -159,23 +101,11 @@ constexpr FixedRow kFixed[] = {
     {"Accum", "en", false, [](lua_State*, const Arg* a) { glAccum(a[0].e, F(a[1])); return 0; }},
     {"ArrayElement", "n", false, ArrayElementCall},
     {"Begin", "e", false,
-     [](lua_State*, const Arg* a) {
-       // A Begin that GL refuses or only records in a list starts nothing.
-       if (!MaybeInBegin()) {
-         GLint list_mode = 0;
-         glGetIntegerv(GL_LIST_MODE, &list_mode);
-         glbind_arrays_remember();
-         SetMaybeInBegin(a[0].e <= GL_POLYGON && list_mode != GL_COMPILE);
-         if (list_mode != 0 && !ListOpen()) FollowListIndex(0);
-       }
-       if (ListOpen()) g_list_begin = true;
-       glBegin(a[0].e);
-       return 0;
-     }},
+     [](lua_State*, const Arg* a) { GlContextState::Begin(a[0].e); return 0; }},
     {"CallList", "n", false,
      [](lua_State* L, const Arg* a) {
        CheckListCall(L, "CallList");
-       BeforeList();
+       GlContextState::ListCalled();
        glCallList(U(a[0]));
        return 0;
      }},
@@ -194,25 +124,12 @@ constexpr FixedRow kFixed[] = {
     {"DeleteLists", "nn", false,
      [](lua_State* L, const Arg* a) {
        if (a[1].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "DeleteLists");
-       glDeleteLists(U(a[0]), I(a[1]));
-       GlNesting::ScriptListsDeleted(U(a[0]), I(a[1]));
+       GlContextState::CallDeleteLists(U(a[0]), I(a[1]));
        return 0;
      }},
     {"DrawBuffer", "e", false, [](lua_State*, const Arg* a) { glDrawBuffer(a[0].e); return 0; }},
-    {"End", "", false,
-     [](lua_State*, const Arg*) {
-       glEnd();
-       g_list_begin = false;
-       SetMaybeInBegin(false);
-       if (g_list_unsure) FollowListIndex(GlNesting::ScriptList());
-       return 0;
-     }},
-    {"EndList", "", false,
-     [](lua_State*, const Arg*) {
-       glEndList();
-       FollowListIndex(GlNesting::ScriptList());
-       return 0;
-     }},
+    {"End", "", false, [](lua_State*, const Arg*) { GlContextState::End(); return 0; }},
+    {"EndList", "", false, [](lua_State*, const Arg*) { GlContextState::EndList(); return 0; }},
     {"GenLists", "n", false,
      [](lua_State* L, const Arg* a) {
        if (a[0].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "GenLists");
@@ -234,14 +151,7 @@ constexpr FixedRow kFixed[] = {
     {"ListBase", "n", false, [](lua_State*, const Arg* a) { glListBase(U(a[0])); return 0; }},
     {"LoadName", "n", false, [](lua_State*, const Arg* a) { glLoadName(U(a[0])); return 0; }},
     {"NewList", "ne", false,
-     [](lua_State*, const Arg* a) {
-       const bool was_open = ListOpen();
-       glNewList(U(a[0]), a[1].e);
-       if (was_open) return 0;  // GL refuses a list in a list: the open one goes on
-       FollowListIndex(0);
-       g_list_begin = false;
-       return 0;
-     }},
+     [](lua_State*, const Arg* a) { GlContextState::NewList(U(a[0]), a[1].e); return 0; }},
     {"PassThrough", "n", true, [](lua_State*, const Arg* a) { glPassThrough(F(a[0])); return 0; }},
     {"PixelStore", "ev", false,
      [](lua_State*, const Arg* a) { glPixelStoref(a[0].e, F(a[1])); return 0; }},
@@ -256,7 +166,7 @@ constexpr FixedRow kFixed[] = {
      [](lua_State*, const Arg*) {
        glPopClientAttrib();
        glbind_client_attrib_popped();  // GL may point at earlier buffers again
-       glbind_array_may_be_enabled(GLBIND_ARRAY_KINDS);  // and enable other arrays
+       GlContextState::ClientArraysUnknown();  // and enable other arrays
        return 0;
      }},
     {"PopName", "", false, [](lua_State*, const Arg*) { glPopName(); return 0; }},
@@ -329,7 +239,8 @@ int Fixed(lua_State* L) {
 // hold it; a negative index would read before the buffers.
 int ArrayElementCall(lua_State* L, const Arg* a) {
   GLint index = I(a[0]);
-  int64_t readable = MaybeInBegin() ? glbind_remembered_vertices() : glbind_readable_vertices();
+  int64_t readable = GlContextState::MayBeInPrimitive() ? glbind_remembered_vertices()
+                                                        : glbind_readable_vertices();
   if (index < 0 || index >= readable) glbind_arg_error(L, "ArrayElement");
   glArrayElement(index);
   return 0;
@@ -651,7 +562,7 @@ int GetTexImage(lua_State* L) {
   GLfloat* buffer = static_cast<GLfloat*>(glbind_alloc(values, sizeof(GLfloat)));
   if (!buffer) glbind_arg_error(L, name);
   if (values > 0) {
-    DefaultPack pack;
+    GlDefaultPixels pack(GlDefaultPixels::kPack);  // the table's layout
     glGetTexImage(target, level, format, GL_FLOAT, buffer);
   }
   for (int64_t i = 0; i < values; ++i) {
@@ -740,7 +651,7 @@ int GetMap(lua_State* L) {
 int GetPolygonStipple(lua_State* L) {
   GLubyte pattern[128 + 16] = {0};
   {
-    DefaultPack pack;  // 32 rows of 4 bytes, the layout the table has
+    GlDefaultPixels pack(GlDefaultPixels::kPack);  // 32 rows of 4 bytes, as the table
     glGetPolygonStipple(pattern);
   }
   PushTable(L, pattern, 128);
@@ -756,7 +667,7 @@ int CallLists(lua_State* L) {
   GLfloat* lists = nullptr;
   int n = get_arrayf(L, 1, &lists);
   if (n < 0) glbind_arg_error(L, "CallLists");
-  BeforeList();
+  GlContextState::ListCalled();
   glCallLists(n, GL_FLOAT, lists);
   free(lists);
   return 0;
@@ -890,9 +801,10 @@ int DrawPixels(lua_State* L) {
   }
   UnpackFloats(store, swap_bytes != 0, width, height, components, data, n, tight);
   free(data);
-  const GlPixelStoreSaved saved = glbind_pixel_defaults(false);
-  glDrawPixels(width, height, format, GL_FLOAT, tight);
-  glbind_pixel_restore(saved, false);
+  {
+    GlDefaultPixels tightly(GlDefaultPixels::kUnpack);  // the script's transfer still applies
+    glDrawPixels(width, height, format, GL_FLOAT, tight);
+  }
   free(tight);
   return 0;
 }
@@ -1099,26 +1011,26 @@ int FeedbackBuffer(lua_State* L) {
 const luaL_Reg glbind_main_functions[] = {
     {kFixed[0].name, Fixed<0>},            // Accum
     {"AreTexturesResident", AreTexturesResident},
-    {kFixed[1].name, Fixed<1>},            // ArrayElement
+    glbind_feeder(kFixed[1].name, Fixed<1>),  // ArrayElement
     {kFixed[2].name, Fixed<2>},            // Begin
     {"Bitmap", Bitmap},
     {kFixed[3].name, Fixed<3>},            // CallList
     {"CallLists", CallLists},
     {kFixed[4].name, Fixed<4>},            // ClearAccum
     {kFixed[5].name, Fixed<5>},            // ClearIndex
-    {kVertexLike[0].name, VertexLike<0>},  // Color
+    glbind_feeder(kVertexLike[0].name, VertexLike<0>),  // Color
     {kFixed[6].name, Fixed<6>},            // ColorMaterial
     {kFixed[7].name, Fixed<7>},            // CopyPixels
     {kFixed[8].name, Fixed<8>},            // DeleteLists
     {kFixed[9].name, Fixed<9>},            // DrawBuffer
     {"DrawPixels", DrawPixels},
-    {"EdgeFlag", EdgeFlag},
+    glbind_feeder("EdgeFlag", EdgeFlag),
     {kPointers[0].name, Pointer<0>},       // EdgeFlagPointer
     {kFixed[10].name, Fixed<10>},          // End
     {kFixed[11].name, Fixed<11>},          // EndList
-    {kVertexLike[1].name, VertexLike<1>},  // EvalCoord
+    glbind_feeder(kVertexLike[1].name, VertexLike<1>),  // EvalCoord
     {"EvalMesh", EvalMesh},
-    {kVertexLike[2].name, VertexLike<2>},  // EvalPoint
+    glbind_feeder(kVertexLike[2].name, VertexLike<2>),  // EvalPoint
     {"FeedbackBuffer", FeedbackBuffer},
     {kFixed[12].name, Fixed<12>},          // GenLists
     {kQueries[0].name, Query<0>},          // GetArray
@@ -1129,7 +1041,7 @@ const luaL_Reg glbind_main_functions[] = {
     {"GetTexGen", GetTexGen},
     {"GetTexImage", GetTexImage},
     {"GetTexLevelParameter", GetTexLevelParameter},
-    {kVertexLike[3].name, VertexLike<3>},  // Index
+    glbind_feeder(kVertexLike[3].name, VertexLike<3>),  // Index
     {kFixed[13].name, Fixed<13>},          // IndexMask
     {kPointers[1].name, Pointer<1>},       // IndexPointer
     {kFixed[14].name, Fixed<14>},          // InitNames
@@ -1157,9 +1069,9 @@ const luaL_Reg glbind_main_functions[] = {
     {"Rect", Rect},
     {kFixed[32].name, Fixed<32>},          // RenderMode
     {"SelectBuffer", SelectBuffer},
-    {kVertexLike[5].name, VertexLike<5>},  // TexCoord
+    glbind_feeder(kVertexLike[5].name, VertexLike<5>),  // TexCoord
     {kParams[0].name, Param<0>},           // TexGen
-    {kVertexLike[6].name, VertexLike<6>},  // Vertex
+    glbind_feeder(kVertexLike[6].name, VertexLike<6>),  // Vertex
     {kFixed[33].name, Fixed<33>},          // ColorMask
     {"CopyTexImage", CopyTexImage},
     {"CopyTexSubImage", CopyTexSubImage},

@@ -310,7 +310,7 @@ void luashutdown() {
   // What a finaliser made during the close: Lua has freed its owner.
   delete_left_destroyables();
   // No script can call the lists of the state that made them: what they held goes.
-  GlNesting::ReleaseAllPins();
+  GlContextState::ReleaseAllPins();
 }
 
 void script_render() {

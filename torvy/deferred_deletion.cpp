@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "OpenGl.h"
+#include "GlContextState.h"
 
 std::vector<unsigned int> to_delete_lists, to_delete_shaders, to_delete_programs,
     to_delete_framebuffers, to_delete_renderbuffers, to_delete_textures;
@@ -22,16 +22,13 @@ struct QueuedKind {
 // just deleted still held.
 const QueuedKind kQueuedKinds[] = {
     {&to_delete_lists,
-     [](GLuint name) {
-       glDeleteLists(name, 1);
-       GlNesting::ScriptListsDeleted(name, 1);
-     },
-     GlNesting::DeleteWaitingNames},
+     [](GLuint name) { GlContextState::CallDeleteLists(name, 1); },
+     GlContextState::DeleteWaitingNames},
     {&to_delete_shaders, [](GLuint name) { glDeleteShader(name); }, nullptr},
     {&to_delete_programs, [](GLuint name) { glDeleteProgram(name); }, nullptr},
     {&to_delete_framebuffers, [](GLuint name) { glDeleteFramebuffers(1, &name); }, nullptr},
     {&to_delete_renderbuffers, [](GLuint name) { glDeleteRenderbuffers(1, &name); }, nullptr},
-    {&to_delete_textures, [](GLuint name) { glDeleteTextures(1, &name); }, nullptr},
+    {&to_delete_textures, [](GLuint name) { GlContextState::CallDeleteTextures(1, &name); }, nullptr},
 };
 
 }  // namespace

@@ -80,14 +80,13 @@ void drawPerformanceChunks(const std::vector<PerfChunk>& list, float from) {
   glOrtho(0, 1, 1, 0, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  TextGlState::Close();
   glDisable(GL_TEXTURE_2D);
 
   // 1/60 s spans 6/7 of the height. Every quad runs clockwise on screen, the
   // winding the window's face culling keeps.
   const float scale = 5.142857e-5f;
   int columns = 0;
-  glBegin(GL_QUADS);
+  GlContextState::BeginDrawing(GL_QUADS);
   for (const PerfChunk& c : list) {
     float x = 0.99f - 0.01f * float(c.depth);
     float y0 = scale * (c.start - from);

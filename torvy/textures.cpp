@@ -25,8 +25,7 @@ uint32_t WrappedTex::GetPixel(int x, int y) const {
 }
 
 void WrappedTex::SetTexture() const {
-  GLuint name = Texture::GetGlId(texture_);
-  TextGlState::Close();
+  GLuint name = Texture::GetGlId(texture_);  // passes the text gate
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, name);
   glMatrixMode(GL_TEXTURE);
@@ -53,7 +52,7 @@ WrappedTex* GetTex(const std::string& name) {
 }
 
 void SetNoTex() {
-  TextGlState::Close();
+  GlContextState::TextGate();
   glDisable(GL_TEXTURE_2D);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();

@@ -443,8 +443,7 @@ void TextRenderer::Print(int x, int y, const std::string& text, const Color& col
   if (text.empty()) return;
   // Going on from the last print: its texturing and fog are still on, and
   // what it drew with them is no one else's state.
-  const bool continuing = TextGlState::IsOpen();
-  TextGlState::Forget();
+  const bool continuing = GlContextState::TakeTextState();
   const bool fog_was_on = !continuing && glIsEnabled(GL_FOG);
   GLfloat old_color[4], old_start, old_end;
   GLint old_mode;
@@ -488,7 +487,7 @@ void TextRenderer::Print(int x, int y, const std::string& text, const Color& col
   }
   glPopMatrix();
   if (!fog_was_on) {
-    TextGlState::Open();  // the next print goes on from here; others close it
+    GlContextState::LeaveTextStateOn();  // the next print goes on from here
     return;
   }
   glDisable(GL_TEXTURE_2D);

@@ -41,38 +41,35 @@ bool GlDataManager::IsContextLive() { return gContextLive; }
 
 void GlDataManager::GlInitAll() {
   gContextLive = true;
-  TextGlState::Forget();
+  GlContextState::ContextStarted();
   List<Texture*>& t = textures();
   for (ListId id = t.begin(); id.IsValid(); id = t.next(id)) t[id]->GlInit();
 }
 
 void GlDataManager::GlShutDownAll() {
-  // The script's lists go with the context: what they held goes now.
-  GlNesting::ReleaseAllPins();
+  // Lists not ours go with the context: what they held goes now.
+  GlContextState::ReleaseAllPins();
   List<Texture*>& t = textures();
   for (ListId id = t.begin(); id.IsValid(); id = t.next(id)) t[id]->GlShutDown();
   List<DisplayList*>& d = display_lists();
   for (ListId id = d.begin(); id.IsValid(); id = d.next(id)) d[id]->Clear();
   List<DisplayLists*>& m = multi_display_lists();
   for (ListId id = m.begin(); id.IsValid(); id = m.next(id)) m[id]->Clear();
-  // Names of this context must not reach the next one, where they may be taken.
-  GlNesting::DeleteWaitingNames();
-  // A new context has no list and no primitive open.
-  GlNesting::SetScriptList(0);
-  GlNesting::SetMayBeInPrimitive(false);
+  // Names of this context must not reach the next one; a new one has no
+  // list and no primitive open.
+  GlContextState::ContextEnding();
   gContextLive = false;
-  TextGlState::Forget();
 }
 
 // ---- Texture ----
 
 namespace {
 
-// Whether a list is being compiled, also one GlNesting was not told of (GL
-// would refuse ours, and our glEndList end that one). GL is asked once per
-// compile or upload, never per draw.
+// Whether a list is being compiled, also one nobody reported (GL would
+// refuse ours, and our glEndList end that one). GL is asked once per compile
+// or upload, never per draw.
 bool InOtherList() {
-  if (GlNesting::IsCompiling()) return true;
+  if (GlContextState::IsCompiling()) return true;
   GLint current = 0;
   glGetIntegerv(GL_LIST_INDEX, &current);
   return current != 0;
@@ -125,7 +122,7 @@ void Texture::Upload() {
 
 void Texture::GlShutDown() {
   if (gl_id_ != 0) {
-    GlNesting::DeleteTexture(gl_id_);
+    GlContextState::DeleteTexture(gl_id_);
     gl_id_ = 0;
   }
 }
@@ -173,8 +170,8 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Call() {
-  // A script's list would keep only our list's name, which we may delete.
-  if (gl_name_ != 0 && GlNesting::ScriptList() == 0) {
+  // A list not ours would keep only our list's name, which we may delete.
+  if (gl_name_ != 0 && GlContextState::OtherList() == 0) {
     glCallList(gl_name_);
     return;
   }
@@ -185,9 +182,9 @@ void DisplayList::Call() {
     return;
   }
   glNewList(name, GL_COMPILE_AND_EXECUTE);
-  GlNesting::SetCompiling(true);
+  GlContextState::OurListBegun();
   Render();
-  GlNesting::SetCompiling(false);
+  GlContextState::OurListEnded();
   glEndList();
   // Only a list that compiled is called from now on.
   gl_name_ = name;
@@ -195,7 +192,7 @@ void DisplayList::Call() {
 
 void DisplayList::Clear() {
   if (gl_name_ != 0) {
-    GlNesting::DeleteLists(gl_name_, 1);
+    GlContextState::DeleteLists(gl_name_, 1);
     gl_name_ = 0;
   }
 }
@@ -211,8 +208,8 @@ DisplayLists::~DisplayLists() {
 
 void DisplayLists::Call(int n, unsigned type, const void* lists) {
   if (base_ == 0) Compile();
-  // Into a script's list the glyphs go as geometry, not as our lists' names.
-  if (base_ == 0 || GlNesting::ScriptList() != 0) {
+  // Into a list not ours the glyphs go as geometry, not as our lists' names.
+  if (base_ == 0 || GlContextState::OtherList() != 0) {
     RenderDirectly(n, type, lists);
     return;
   }
@@ -223,13 +220,13 @@ void DisplayLists::Call(int n, unsigned type, const void* lists) {
 void DisplayLists::Compile() {
   GLuint base = count_ <= 0 || InOtherList() ? 0 : glGenLists(count_);
   if (base == 0) return;
-  GlNesting::SetCompiling(true);
+  GlContextState::OurListBegun();
   for (int i = 0; i < count_; i++) {
     glNewList(base + i, GL_COMPILE);
     Render(i);
     glEndList();
   }
-  GlNesting::SetCompiling(false);
+  GlContextState::OurListEnded();
   base_ = base;
 }
 
@@ -247,7 +244,7 @@ void DisplayLists::RenderDirectly(int n, unsigned type, const void* lists) const
 
 void DisplayLists::Clear() {
   if (base_ != 0) {
-    GlNesting::DeleteLists(base_, count_);
+    GlContextState::DeleteLists(base_, count_);
     base_ = 0;
   }
 }
@@ -266,21 +263,10 @@ void FreeTypeLibrary::ShutDown() {
   library_ = nullptr;
 }
 
-// ---- Text state ----
-
-bool TextGlState::open_ = false;
-
-void TextGlState::CloseNow() {
-  open_ = false;
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_FOG);
-}
-
 // ---- 2D drawing ----
 
 void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
-  TextGlState::Close();
-  glBegin(GL_LINES);
+  GlContextState::BeginDrawing(GL_LINES);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
   glEnd();
@@ -292,8 +278,7 @@ void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
 }
 
 void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
-  TextGlState::Close();
-  glBegin(GL_LINE_LOOP);
+  GlContextState::BeginDrawing(GL_LINE_LOOP);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
@@ -302,10 +287,9 @@ void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
 }
 
 void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
-  TextGlState::Close();
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  glBegin(GL_QUADS);
+  GlContextState::BeginDrawing(GL_QUADS);
   glVertex2i(left, top);
   glVertex2i(right + 1, top);
   glVertex2i(right + 1, bottom + 1);
@@ -315,10 +299,10 @@ void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
 
 void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float tv1, float tu2,
                               float tv2, bool clamp, const Texture* texture, const Color& color) {
-  TextGlState::Close();
+  const GLuint name = Texture::GetGlId(texture);
   glColor4fv(&color.r);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, Texture::GetGlId(texture));
+  glBindTexture(GL_TEXTURE_2D, name);
   if (clamp) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
@@ -344,7 +328,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
 
 void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x, float up_y,
                                      bool mirror, const Texture* texture, const Color& color) {
-  TextGlState::Close();
+  const GLuint name = Texture::GetGlId(texture);
   (void)y1;
   (void)y2;  // the square's side comes from the width alone
   const Image* image = texture->GetImage();
@@ -358,7 +342,7 @@ void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x,
   float rx = -h * up_y, ry = h * up_x;   // h·right, right = (-up_y, up_x)
   glColor4fv(&color.r);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, Texture::GetGlId(texture));
+  glBindTexture(GL_TEXTURE_2D, name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glBegin(GL_QUADS);

@@ -1,7 +1,7 @@
 // GL objects that must outlive a context: the registry that drops them before
-// the context goes and re-creates them after a new one, what GL has open that
-// they keep out of, textures, display lists, the FreeType library handle, and
-// 2D drawing in window pixels.
+// the context goes and re-creates them after a new one, textures, display
+// lists, the FreeType library handle, and 2D drawing in window pixels. What
+// the context has open and holds is GlContextState's.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 
 #include "Base.h"
+#include "GlContextState.h"
 #include "Image.h"
 #include "InputStream.h"
 #include "List.h"
@@ -38,56 +39,6 @@ class GlDataManager {
   static List<DisplayLists*>& multi_display_lists();
 };
 
-// What GL has begun that our lists and textures must keep out of, as the code
-// that begins it says: asking GL (GL_LIST_INDEX) at every draw costs a round
-// trip, and between glBegin and glEnd GL answers nothing. The script binding
-// reports the script's gl.NewList and gl.Begin, and the lists below report
-// their own compiles.
-class GlNesting {
- public:
-  // A list is being compiled: GL refuses a list inside it, and the inner
-  // glEndList would end the outer list. Ours then draw what they hold
-  // straight into it and compile at a later call.
-  static bool IsCompiling() { return compiling_; }
-  static void SetCompiling(bool compiling) { compiling_ = compiling; }
-  // The script's list that GL is compiling (0: none), as the binding sees
-  // GL begin and end it; sets IsCompiling too. Ending it, what the list drew
-  // with replaces what its last compile did.
-  static GLuint ScriptList() { return script_list_; }
-  static void SetScriptList(GLuint list);
-  // GL may be between glBegin and glEnd, where it refuses to delete lists and
-  // textures: names deleted then wait, still reserved, and go when it is set
-  // false.
-  static bool MayBeInPrimitive() { return in_primitive_; }
-  static void SetMayBeInPrimitive(bool in_primitive);
-  // glDeleteLists or glDeleteTextures now, or after the primitive.
-  static void DeleteLists(GLuint first, GLsizei count);
-  static void DeleteTexture(GLuint name);
-  // Deletes the waiting names whatever GL is in (a script may leave a
-  // primitive open): at the end of a frame and before a context goes.
-  static void DeleteWaitingNames();
-  static size_t WaitingNameCount();  // blocks of lists and textures
-
-  // A script's list holds the textures it was compiled with by name: they
-  // are pinned to it, and a pinned texture deleted waits, its name reserved,
-  // until no list of the script holds it. Ours draw their geometry into the
-  // list instead of calling their own lists, which so need no pin.
-  static void PinTexture(GLuint name);  // to the script's list now compiling
-  // The script deleted lists first..first + count - 1. GL may have refused
-  // inside a primitive: then GL is asked after it whether they are gone.
-  static void ScriptListsDeleted(GLuint first, GLsizei count);
-  // The script state that made the lists is gone, or the context goes.
-  static void ReleaseAllPins();
-  static size_t PinnedTextureCount();
-
- private:
-  static void ResolveMaybeDeleted();
-
-  static bool compiling_;
-  static GLuint script_list_;
-  static bool in_primitive_;
-};
-
 class Texture {
  public:
   Texture(const Image* image, int mag_filter, int min_filter);
@@ -106,11 +57,13 @@ class Texture {
   const Image* GetImage() const { return image_; }
   // The name without the upload check: 0 while not uploaded.
   GLuint GetGlIdUnchecked() const { return gl_id_; }
-  // The name for drawing; a texture that is not uploaded is a fatal error.
-  // Taken while a list compiles, the texture is pinned to it.
+  // The name for drawing, taken before the texture is bound: it passes the
+  // text gate. A texture that is not uploaded is a fatal error. Taken while
+  // a list not ours compiles, the texture is pinned to that list.
   static GLuint GetGlId(const Texture* texture) {
     ASSERT(texture->gl_id_);
-    if (GlNesting::ScriptList() != 0) GlNesting::PinTexture(texture->gl_id_);
+    GlContextState::TextGate();
+    if (GlContextState::OtherList() != 0) GlContextState::PinTexture(texture->gl_id_);
     return texture->gl_id_;
   }
 
@@ -126,9 +79,10 @@ class Texture {
 };
 
 // One GL list recorded from Render on its first Call after creation or after
-// the context was replaced; while another list is compiled, Call draws
-// Render into that one (never a call of its own list, whose name the other
-// would keep) and compiles later.
+// the context was replaced. While any other list compiles, Call draws Render
+// into it and compiles later; while a list not ours compiles, a compiled list
+// too draws Render rather than a call of itself, whose name that list would
+// keep.
 class DisplayList {
  public:
   DisplayList();
@@ -153,8 +107,8 @@ class DisplayLists {
   virtual void Render(int index) const = 0;
 
   // glCallLists of n names of the given type, relative to the block's base.
-  // Before the block is compiled and while another list compiles, offsets of
-  // an integer type draw their Render directly; offsets outside the block
+  // Before the block is compiled and while a list not ours compiles, offsets
+  // of an integer type draw their Render directly; offsets outside the block
   // draw nothing.
   void Call(int n, unsigned type, const void* lists);
   void Clear();
@@ -180,28 +134,8 @@ class FreeTypeLibrary {
   static FT_Library library_;
 };
 
-// A text print leaves texturing and fog on for the next print, so that a run
-// of prints changes no GL state between its draws: software GL stores its
-// whole fragment state anew for a draw after any change, which cost more than
-// a short line's glyphs. Whatever else draws or reads GL state calls Close()
-// first, outside glBegin/glEnd; the state is then as a print always left it.
-class TextGlState {
- public:
-  static bool IsOpen() { return open_; }
-  static void Open() { open_ = true; }
-  static void Close() {
-    if (open_) CloseNow();
-  }
-  // Taken over without GL calls: by a print that goes on from the last one,
-  // and by a context that ends or starts.
-  static void Forget() { open_ = false; }
-
- private:
-  static void CloseNow();
-  static bool open_;
-};
-
-// Integer window pixels, y down, rectangles inclusive of both corners.
+// Integer window pixels, y down, rectangles inclusive of both corners. Each
+// passes the text gate.
 class GlUtils2d {
  public:
   static void DrawLine(int x1, int y1, int x2, int y2);

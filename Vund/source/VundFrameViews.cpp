@@ -26,8 +26,7 @@ void SetColor(const Color& c) { glColor4f(c.r, c.g, c.b, c.a); }
 float SmallerSide() { return float(std::min(window()->GetWidth(), window()->GetHeight())); }
 
 void FillTriangle(int ax, int ay, int bx, int by, int cx, int cy) {
-  TextGlState::Close();
-  glBegin(GL_TRIANGLES);
+  GlContextState::BeginDrawing(GL_TRIANGLES);
   glVertex2i(ax, ay);
   glVertex2i(bx, by);
   glVertex2i(cx, cy);
@@ -255,8 +254,7 @@ void DefaultWindowView::Render(int x1, int y1, int x2, int y2, const PaddedFrame
     t = y1 + h;
     const Color& a = title_bar_color_;
     const Color& b = frame_color_;
-    TextGlState::Close();
-    glBegin(GL_QUADS);
+    GlContextState::BeginDrawing(GL_QUADS);
     SetColor(a);
     glVertex2i(x1 + 1, y1 + 1);
     glVertex2i(x2, y1 + 1);

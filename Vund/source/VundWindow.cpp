@@ -160,7 +160,7 @@ int VundWindow::Think(int dt) {
   if (is_minimized_) return 0;
   VundWindowGl::BeginFrame(width_, height_, settings_.stencil_bits > 0);
   root_frame_->Render();
-  TextGlState::Close();  // a frame ends in the state every frame starts in
+  GlContextState::TextGate();  // a frame ends in the state every frame starts in
   if (frame_hook_ != nullptr) frame_hook_(this, kFrameBeforeSwap);
   int t = Os::GetTime();
   Os::SwapBuffers(os_data_);

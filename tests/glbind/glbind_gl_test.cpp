@@ -139,12 +139,12 @@ TEST_F(GlContext, AGlCallEndsTheStateATextPrintLeftOn) {
   lua_settop(L, 0);
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_FOG);
-  TextGlState::Open();
+  GlContextState::LeaveTextStateOn();
   ASSERT_EQ(luaL_dostring(L, "return gl.IsEnabled('TEXTURE_2D'), gl.IsEnabled('FOG')"), 0)
       << lua_tostring(L, -1);
   EXPECT_FALSE(lua_toboolean(L, 1));
   EXPECT_FALSE(lua_toboolean(L, 2));
-  EXPECT_FALSE(TextGlState::IsOpen());
+  EXPECT_FALSE(GlContextState::IsTextStateOn());
   lua_settop(L, 0);
   glEnable(GL_TEXTURE_2D);  // a script's own state is its own
   ASSERT_EQ(luaL_dostring(L, "return gl.IsEnabled('TEXTURE_2D')"), 0) << lua_tostring(L, -1);

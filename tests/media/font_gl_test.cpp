@@ -77,7 +77,7 @@ TEST_F(TextTest, FogStateIsRestored) {
   glFogf(GL_FOG_END, 7);
   glFogi(GL_FOG_MODE, GL_EXP);
   r->Print(5, 5, "fog", Color::White);
-  EXPECT_FALSE(TextGlState::IsOpen());  // another fog was on: nothing is left open
+  EXPECT_FALSE(GlContextState::IsTextStateOn());  // another fog was on: nothing is left open
   EXPECT_TRUE(glIsEnabled(GL_FOG));
   GLfloat c[4], start, end;
   GLint mode;
@@ -91,7 +91,7 @@ TEST_F(TextTest, FogStateIsRestored) {
   EXPECT_EQ(mode, GL_EXP);
   glDisable(GL_FOG);
   r->Print(5, 5, "fog", Color::White);
-  TextGlState::Close();  // as whatever draws next does
+  GlContextState::TextGate();  // as whatever draws next does
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   // The fog of the print itself leaves z = 0 untouched: full colour.
@@ -108,15 +108,15 @@ TEST_F(TextTest, FogStateIsRestored) {
 TEST_F(TextTest, WhatDrawsAfterARunOfPrintsDrawsWithoutTheirState) {
   TextRenderer* r = Renderer(16, 0);
   r->Print(5, 5, "ab", Color::White);
-  TextGlState::Close();
+  GlContextState::TextGate();
   const std::vector<unsigned char> alone = Read();
   Clear();
   r->Print(5, 60, "zz", Color::White);
   r->Print(5, 5, "ab", Color::White);  // goes on from the print before
-  EXPECT_TRUE(TextGlState::IsOpen());
+  EXPECT_TRUE(GlContextState::IsTextStateOn());
   glColor4f(1, 0, 0, 1);
   GlUtils2d::FillRectangle(120, 10, 129, 19);
-  EXPECT_FALSE(TextGlState::IsOpen());
+  EXPECT_FALSE(GlContextState::IsTextStateOn());
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   const std::vector<unsigned char> run = Read();

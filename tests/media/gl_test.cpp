@@ -227,10 +227,10 @@ TEST_F(GlWindowTest, ListsCalledWhileAnotherCompilesDrawIntoIt) {
         Clear();
         const GLuint outer = glGenLists(1);
         glNewList(outer, mode);
-        if (told) GlNesting::SetCompiling(true);
+        if (told) GlContextState::SetOtherList(outer);
         call();
         GlUtils2d::FillRectangle(50, 50, 51, 51);
-        if (told) GlNesting::SetCompiling(false);
+        if (told) GlContextState::SetOtherList(0);
         glEndList();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         EXPECT_EQ(Lit(Read()), mode == GL_COMPILE ? Pixels() : Both(own, after));
@@ -265,7 +265,7 @@ TEST_F(GlWindowTest, ListsDeletedInsideAPrimitiveWaitForItsEnd) {
       const GLuint count = block ? 3 : 1;
       ASSERT_NE(first, 0u);
       glBegin(GL_POINTS);
-      GlNesting::SetMayBeInPrimitive(true);
+      GlContextState::SetMayBeInPrimitive(true);
       delete list;
       delete lists;
       glVertex2i(0, 0);
@@ -276,7 +276,7 @@ TEST_F(GlWindowTest, ListsDeletedInsideAPrimitiveWaitForItsEnd) {
       other.Call();
       EXPECT_TRUE(other.GetGlName() < first || other.GetGlName() >= first + count);
       if (!by_context) {
-        GlNesting::SetMayBeInPrimitive(false);
+        GlContextState::SetMayBeInPrimitive(false);
         for (GLuint i = 0; i < count; i++) EXPECT_FALSE(glIsList(first + i)) << i;
         EXPECT_TRUE(glIsList(other.GetGlName()));
       } else {
@@ -284,14 +284,14 @@ TEST_F(GlWindowTest, ListsDeletedInsideAPrimitiveWaitForItsEnd) {
         Open();
         CountingList next;
         next.Call();
-        GlNesting::SetMayBeInPrimitive(true);
-        GlNesting::SetMayBeInPrimitive(false);
+        GlContextState::SetMayBeInPrimitive(true);
+        GlContextState::SetMayBeInPrimitive(false);
         EXPECT_TRUE(glIsList(next.GetGlName()));
         Clear();
         next.Call();
         EXPECT_EQ(Lit(Read()), Rect(1, 1, 2, 2));
       }
-      EXPECT_EQ(GlNesting::WaitingNameCount(), 0u);
+      EXPECT_EQ(GlContextState::WaitingNameCount(), 0u);
       EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
 }
@@ -315,10 +315,10 @@ TEST_F(GlWindowTest, TexturesMadeWhileAListCompilesUploadAtOnce) {
     const GLuint outer = glGenLists(1);
     Clear();
     glNewList(outer, mode);
-    GlNesting::SetScriptList(outer);
+    GlContextState::SetOtherList(outer);
     std::unique_ptr<Texture> texture(new Texture(image.get(), GL_NEAREST, GL_NEAREST));
     GlUtils2d::RenderTexture(10, 10, 17, 17, 0, 0, 1, 1, true, texture.get(), Color::White);
-    GlNesting::SetScriptList(0);
+    GlContextState::SetOtherList(0);
     glEndList();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     if (mode == GL_COMPILE_AND_EXECUTE) ExpectQuarters(Read());
@@ -337,8 +337,7 @@ TEST_F(GlWindowTest, TexturesMadeWhileAListCompilesUploadAtOnce) {
     Clear();
     glCallList(outer);
     EXPECT_EQ(Rgb(Read(), 10, 10), kGreen);
-    glDeleteLists(outer, 1);
-    GlNesting::ScriptListsDeleted(outer, 1);
+    GlContextState::CallDeleteLists(outer, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   }
 }
@@ -348,8 +347,11 @@ TEST_F(GlWindowTest, TexturesMadeWhileAListCompilesUploadAtOnce) {
 // them), and the textures it drew with stay, their names reserved, after
 // their owners deleted them, until no list of the script holds them.
 TEST_F(GlWindowTest, WhatAScriptsListDrewWithLastsAsLongAsTheList) {
-  enum End { kDeleted, kRecompiled, kRefusedThenDeleted, kStateGone, kContextGone };
-  for (End end : {kDeleted, kRecompiled, kRefusedThenDeleted, kStateGone, kContextGone}) {
+  enum End {
+    kDeleted, kRecompiled, kDeletedInAPrimitive, kDeletedAfterAListCall, kStateGone, kContextGone
+  };
+  for (End end : {kDeleted, kRecompiled, kDeletedInAPrimitive, kDeletedAfterAListCall, kStateGone,
+                  kContextGone}) {
     SCOPED_TRACE(int(end));
     std::unique_ptr<Image> image(Quarters(4, 4));
     Texture* texture = new Texture(image.get(), GL_NEAREST, GL_NEAREST);
@@ -362,11 +364,11 @@ TEST_F(GlWindowTest, WhatAScriptsListDrewWithLastsAsLongAsTheList) {
     const GLuint texture_name = texture->GetGlIdUnchecked();
     const GLuint outer = glGenLists(1);
     glNewList(outer, GL_COMPILE);
-    GlNesting::SetScriptList(outer);
+    GlContextState::SetOtherList(outer);
     line->Call();
     glyphs->Call(1, GL_UNSIGNED_BYTE, which);
     GlUtils2d::RenderTexture(10, 10, 17, 17, 0, 0, 1, 1, true, texture, Color::White);
-    GlNesting::SetScriptList(0);
+    GlContextState::SetOtherList(0);
     glEndList();
     Clear();
     glCallList(outer);
@@ -389,34 +391,35 @@ TEST_F(GlWindowTest, WhatAScriptsListDrewWithLastsAsLongAsTheList) {
 
     switch (end) {
       case kDeleted:
-        glDeleteLists(outer, 1);
-        GlNesting::ScriptListsDeleted(outer, 1);
+        GlContextState::CallDeleteLists(outer, 1);
         break;
       case kRecompiled:
         glNewList(outer, GL_COMPILE);
-        GlNesting::SetScriptList(outer);
-        GlNesting::SetScriptList(0);
+        GlContextState::SetOtherList(outer);
+        GlContextState::SetOtherList(0);
         glEndList();
         break;
-      case kRefusedThenDeleted:
+      case kDeletedInAPrimitive:
         glBegin(GL_POINTS);
-        GlNesting::SetMayBeInPrimitive(true);
-        glDeleteLists(outer, 1);  // refused: the list stays
-        GlNesting::ScriptListsDeleted(outer, 1);
+        GlContextState::SetMayBeInPrimitive(true);
+        GlContextState::CallDeleteLists(outer, 1);  // GL would refuse: it waits
         glEnd();
-        GlNesting::SetMayBeInPrimitive(false);
-        EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+        EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));  // asked inside
         EXPECT_TRUE(glIsTexture(texture_name));
         Clear();
         glCallList(outer);
         EXPECT_TRUE(Read() == before);
-        GlNesting::SetMayBeInPrimitive(true);  // as after a list call
-        glDeleteLists(outer, 1);
-        GlNesting::ScriptListsDeleted(outer, 1);
-        GlNesting::SetMayBeInPrimitive(false);
+        GlContextState::SetMayBeInPrimitive(false);
+        EXPECT_FALSE(glIsList(outer));
+        break;
+      case kDeletedAfterAListCall:
+        GlContextState::SetMayBeInPrimitive(true);  // as after a list call
+        GlContextState::CallDeleteLists(outer, 1);  // GL answers: at once
+        EXPECT_FALSE(glIsList(outer));
+        EXPECT_FALSE(GlContextState::MayBeInPrimitive());
         break;
       case kStateGone:
-        GlNesting::ReleaseAllPins();
+        GlContextState::ReleaseAllPins();
         break;
       case kContextGone:
         Close();
@@ -426,8 +429,8 @@ TEST_F(GlWindowTest, WhatAScriptsListDrewWithLastsAsLongAsTheList) {
     if (end != kContextGone) {
       EXPECT_FALSE(glIsTexture(texture_name));
     }
-    EXPECT_EQ(GlNesting::PinnedTextureCount(), 0u);
-    EXPECT_EQ(GlNesting::WaitingNameCount(), 0u);
+    EXPECT_EQ(GlContextState::PinnedTextureCount(), 0u);
+    EXPECT_EQ(GlContextState::WaitingNameCount(), 0u);
     glDeleteLists(outer, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   }

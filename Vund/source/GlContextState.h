@@ -1,0 +1,169 @@
+// What one GL context has open and holds that its users must keep in step
+// with, in one place: who compiles a list, whether a primitive may be open,
+// the textures that lists not ours hold, the one way a GL name is deleted,
+// work that waits for a primitive to end, the client arrays' enables while GL
+// cannot be asked, and the text state a print leaves on. Code that calls GL
+// for someone else (a script binding) reports through it what it begins and
+// ends; the framework's lists and textures ask it. GL is asked only where the
+// answer is not known: a query costs a round trip, and between glBegin and
+// glEnd GL answers nothing. Apart from OpenGl.cpp: it needs no Os layer.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+class GlContextState {
+ public:
+  // ---- Lists being compiled ----
+
+  enum Compiler { kNoList, kOurList, kOtherList };
+  static Compiler Compiling() { return compiler_; }
+  // GL refuses a list inside a list, and an inner glEndList would end the
+  // outer one: our lists called meanwhile draw what they hold instead.
+  static bool IsCompiling() { return compiler_ != kNoList; }
+  // The list GL compiles that is not one of ours (0: none). A list call
+  // compiled into it would hold only our list's name, which we may delete:
+  // ours draw their geometry into it, and the textures they bind are pinned
+  // to it.
+  static GLuint OtherList() { return other_list_; }
+  // Our own lists' compiles.
+  static void OurListBegun() { compiler_ = kOurList; }
+  static void OurListEnded() { compiler_ = kNoList; }
+  // GL compiles `list` (0: none) that is not ours. Ending it, the textures
+  // it was compiled with replace those of its last compile.
+  static void SetOtherList(GLuint list);
+
+  // ---- GL calls made for code we do not know (a script binding) ----
+  // Each calls GL and keeps the state above in step with what GL did.
+
+  static void NewList(GLuint list, GLenum mode);
+  static void EndList();
+  static void Begin(GLenum mode);
+  static void End();
+  // glDeleteLists and glDeleteTextures through the one way below. GL is
+  // asked whether it is in a primitive where it may be.
+  static void CallDeleteLists(GLuint first, GLsizei count);
+  static void CallDeleteTextures(GLsizei count, const GLuint* names);
+  // Before glCallList or glCallLists of lists not ours: they may open a
+  // primitive that no End was seen for.
+  static void ListCalled();
+  // False between a glBegin and its glEnd inside a list being compiled,
+  // where GL cannot compile a list call.
+  static bool MayCallList() { return !(IsCompiling() && primitive_in_list_); }
+
+  // ---- Primitives ----
+
+  // GL may be between glBegin and glEnd: it then refuses to delete lists and
+  // textures and answers no query. Set by Begin and ListCalled (or by whoever
+  // calls glBegin itself); set false, what waited for the primitive's end
+  // runs.
+  static bool MayBeInPrimitive() { return may_be_in_primitive_; }
+  static void SetMayBeInPrimitive(bool in_primitive);
+  // Runs work(data) now, or after the primitive GL is in (asked only while
+  // one may be open). True when it waits.
+  static bool RunOutsidePrimitive(void (*work)(void* data), void* data);
+  // Work for `data` that waited is not to run any more.
+  static void ForgetWaitingWork(const void* data);
+
+  // The client arrays' enables (GL_VERTEX_ARRAY ... GL_EDGE_FLAG_ARRAY):
+  // while GL may be in a primitive, those it had enabled when it could still
+  // be asked and those enabled since; otherwise GL's answer.
+  static bool ClientArrayMayBeEnabled(GLenum array);
+  static void ClientArrayEnabled(GLenum array);
+  static void ClientArraysUnknown();  // any may be enabled now
+
+  // ---- Deleting names ----
+  // The one way a list or texture name is deleted, whoever owned it: now,
+  // or once GL is out of the primitive it is in (the names stay reserved
+  // meanwhile). A texture pinned to a list not ours goes with the last such
+  // list that holds it. These wait while GL may be in a primitive without
+  // asking it.
+  static void DeleteLists(GLuint first, GLsizei count);
+  static void DeleteTexture(GLuint name);
+  // Deletes what waits whatever GL is in (a primitive may have been left
+  // open): at the end of a frame and before the context goes.
+  static void DeleteWaitingNames();
+  static size_t WaitingNameCount();  // blocks of lists and textures
+
+  // ---- Pins ----
+
+  // Pins the texture to the list not ours now compiling, if there is one.
+  static void PinTexture(GLuint name);
+  // Whoever made the lists not ours can no longer call them, or the context
+  // goes: what they held goes.
+  static void ReleaseAllPins();
+  static size_t PinnedTextureCount();
+
+  // ---- The text state ----
+  // A text print leaves texturing and fog on for the next print, so that a
+  // run of prints changes no GL state between its draws: software GL stores
+  // its whole fragment state anew for a draw after any change, which cost
+  // more than a short line's glyphs. Whatever else draws or sets GL state
+  // passes the gate first (BeginDrawing, a texture's GetGlId and the
+  // binding's wrappers pass it for their callers), outside glBegin/glEnd; the
+  // state is then as a print always left it.
+  static void TextGate() {
+    if (text_on_) CloseText();
+  }
+  static bool IsTextStateOn() { return text_on_; }
+  // For the print: whether the last print's state is still on; the print
+  // owns it from here.
+  static bool TakeTextState() {
+    const bool on = text_on_;
+    text_on_ = false;
+    return on;
+  }
+  static void LeaveTextStateOn() { text_on_ = true; }
+  // glBegin for drawing of our own that ends its primitive itself.
+  static void BeginDrawing(GLenum mode) {
+    TextGate();
+    glBegin(mode);
+  }
+
+  // ---- The context ----
+
+  // A context starts or ends: nothing compiles, no primitive is open, no
+  // text state is on, and names of the old one reach no new one.
+  static void ContextStarted();
+  static void ContextEnding();
+
+ private:
+  static void CloseText();
+  // Whether GL is in a primitive now; asks it only while one may be open.
+  static bool InPrimitiveNow();
+  static void FollowListIndex(GLuint assumed);
+  static void RememberClientArrays();
+  static void DeleteListsWaiting(GLuint first, GLsizei count, bool ask);
+  static void DeleteTexturesWaiting(GLsizei count, const GLuint* names, bool ask);
+
+  static Compiler compiler_;
+  static GLuint other_list_;
+  static bool may_be_in_primitive_;
+  static bool primitive_in_list_;  // a Begin inside the list compiling, not ended
+  static bool list_unsure_;        // GL did not answer which list compiles
+  static bool primitive_sure_;     // a Begin GL took, no list called since
+  static bool text_on_;
+};
+
+// GL's default pixel settings for one direction while it lives, and what was
+// set before back afterwards (no client-attribute push: a script's stack may
+// be full): the store settings, the pixel buffer bound for the direction
+// and, when asked, the pixel transfer scales, biases and colour mapping.
+class GlDefaultPixels {
+ public:
+  enum Direction { kPack, kUnpack };
+  explicit GlDefaultPixels(Direction direction, bool transfer = false);
+  ~GlDefaultPixels();
+  GlDefaultPixels(const GlDefaultPixels&) = delete;
+  GlDefaultPixels& operator=(const GlDefaultPixels&) = delete;
+
+  static const int kStores = 8, kTransfers = 9;
+
+ private:
+  Direction direction_;
+  bool transfer_;
+  GLint stores_[kStores];
+  GLfloat transfers_[kTransfers];
+  GLint buffer_;
+};
