@@ -51,7 +51,7 @@ run=("build/fuzz/tests/fuzz/fuzz_$target" "${options[@]}" "$@" "$corpus" "tests/
 if [ "$target" = gl ]; then
   # Mesa and X keep allocations for the life of the process; they are not ours.
   export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-  run=(tests/support/with_xvfb.sh "${run[@]}")
+  run=(scripts/with_xvfb.sh "${run[@]}")
 fi
 if [ "${FUZZ_KEEP_GOING:-0}" != 1 ]; then exec "${run[@]}"; fi
 # libFuzzer's fork mode would also go on, but its merges after every job
