@@ -3,11 +3,10 @@
 // (numbers, strings, enum names, tables of any length, nested tables, nil)
 // in a real GL context: a hidden SDL window on the virtual display.
 //
-// Each input gets a fresh Lua state. The replay gives each a fresh context
-// too, so that one input's GL state cannot change the next one's run; the
-// fuzzer keeps one context for 256 inputs (making one costs more than most
-// inputs; a new one drops the names they made) and ends what an input left
-// open. Input: a series of calls, each two function
+// Each input gets a fresh Lua state. A context serves 256 inputs (making one
+// costs more than most inputs; a new one drops the names they made), and
+// what an input left open is ended before the next, so a run over the same
+// files in the same order is the same run. Input: a series of calls, each two function
 // bytes, an argument count byte and the arguments' bytes.
 #include <SDL.h>
 
@@ -114,8 +113,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   g_window = SDL_CreateWindow("fuzz", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (g_window == nullptr) Fault(std::string("SDL: ") + SDL_GetError());
-  SDL_GLContext context = g_context ? g_context : SDL_GL_CreateContext(g_window);
-  if (context == nullptr) Fault(std::string("SDL: ") + SDL_GetError());
+  g_context = SDL_GL_CreateContext(g_window);
+  if (g_context == nullptr) Fault(std::string("SDL: ") + SDL_GetError());
   lua_State* L = OpenState();
   lua_getglobal(L, "gl");
   lua_pushnil(L);
@@ -128,17 +127,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::sort(g_functions.begin(), g_functions.end());
   for (const auto& e : glbind_enum_to_string) g_enums.push_back(e.second);
   if (g_functions.empty() || g_enums.empty()) Fault("the gl table is empty");
-#ifdef TORVY_FUZZ_BUILD
-  g_context = context;
-#else
-  SDL_GL_DeleteContext(context);
-#endif
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SDL_GLContext context = g_context ? g_context : SDL_GL_CreateContext(g_window);
-  if (context == nullptr) Fault(std::string("SDL: ") + SDL_GetError());
   lua_State* L = OpenState();
   ByteReader in(data, size);
   try {
@@ -156,17 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   lua_close(L);
   static int runs = 0;
-  if (g_context && ++runs % 256 == 0) {
+  if (++runs % 256 == 0) {
     SDL_GL_DeleteContext(g_context);
     g_context = SDL_GL_CreateContext(g_window);
     if (g_context == nullptr) Fault(std::string("SDL: ") + SDL_GetError());
-  } else if (g_context) {
+  } else {
     // What the input may have left open, and its errors.
     glEnd();
     glEndList();
     while (glGetError() != GL_NO_ERROR) {}
-  } else {
-    SDL_GL_DeleteContext(context);
   }
   return 0;
 }
