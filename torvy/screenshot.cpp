@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Vund/source/Base.h"
+#include "Vund/source/GlContextState.h"
 #include "Vund/source/Os.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
@@ -126,43 +127,6 @@ void on_frame(VundWindow* window, VundWindow::FrameEvent event) {
     copy_back_buffer(presented.width, presented.height);
 }
 
-// Pixel packing and transfer as GL's defaults while a read runs; whatever a
-// script set comes back afterwards.
-class DefaultPacking {
- public:
-  DefaultPacking() {
-    for (int i = 0; i < kStores; i++) {
-      stores_[i] = get_int(kStoreNames[i]);
-      glPixelStorei(kStoreNames[i], kStoreDefaults[i]);
-    }
-    for (int i = 0; i < kTransfers; i++) {
-      glGetFloatv(kTransferNames[i], &transfers_[i]);
-      glPixelTransferf(kTransferNames[i], kTransferDefaults[i]);
-    }
-    pack_buffer_ = get_int(GL_PIXEL_PACK_BUFFER_BINDING);
-    if (pack_buffer_ != 0) glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  }
-  ~DefaultPacking() {
-    if (pack_buffer_ != 0) glBindBuffer(GL_PIXEL_PACK_BUFFER, pack_buffer_);
-    for (int i = 0; i < kTransfers; i++) glPixelTransferf(kTransferNames[i], transfers_[i]);
-    for (int i = 0; i < kStores; i++) glPixelStorei(kStoreNames[i], stores_[i]);
-  }
-
- private:
-  static constexpr int kStores = 6, kTransfers = 9;
-  static constexpr GLenum kStoreNames[kStores] = {
-      GL_PACK_ALIGNMENT, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_PIXELS,
-      GL_PACK_SKIP_ROWS, GL_PACK_SWAP_BYTES, GL_PACK_LSB_FIRST};
-  static constexpr GLint kStoreDefaults[kStores] = {4, 0, 0, 0, 0, 0};
-  static constexpr GLenum kTransferNames[kTransfers] = {
-      GL_MAP_COLOR, GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE,
-      GL_RED_BIAS,  GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS};
-  static constexpr GLfloat kTransferDefaults[kTransfers] = {0, 1, 1, 1, 1, 0, 0, 0, 0};
-  GLint stores_[kStores];
-  GLfloat transfers_[kTransfers];
-  GLint pack_buffer_;
-};
-
 // GL's rows come bottom-up: the picture's top row first, as the window
 // system gives it.
 void flip_rows(int width, int height, unsigned char* pixels) {
@@ -196,7 +160,9 @@ const char* read_presented(VundWindow* window, const Shown& shown, unsigned char
                  ? "the window is minimised, and the window system keeps no picture of it"
                  : "the window left the screen after its frame was shown";
   }
-  DefaultPacking packing;
+  // Packing and transfer as GL's defaults while the read runs; whatever a
+  // script set comes back afterwards.
+  GlDefaultPixels packing(GlDefaultPixels::kPack, true);
   GLint old_read = get_int(GL_READ_FRAMEBUFFER_BINDING);
   if (from_copy) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept.framebuffer);

@@ -65,6 +65,8 @@ class GlContextState {
   static bool RunOutsidePrimitive(void (*work)(void* data), void* data);
   // Work for `data` that waited is not to run any more.
   static void ForgetWaitingWork(const void* data);
+  // Runs what waits if GL is out of the primitive by now (it is asked).
+  static void RunWaitingWork() { InPrimitiveNow(); }
 
   // The client arrays' enables (GL_VERTEX_ARRAY ... GL_EDGE_FLAG_ARRAY):
   // while GL may be in a primitive, those it had enabled when it could still

@@ -86,6 +86,7 @@ Texture::Texture(const Image* image, int mag_filter, int min_filter)
 }
 
 Texture::~Texture() {
+  GlContextState::ForgetWaitingWork(this);
   GlShutDown();
   GlDataManager::textures().erase(registry_id_);
   if (owns_image_) delete image_;
@@ -93,6 +94,13 @@ Texture::~Texture() {
 
 void Texture::GlInit() {
   ASSERT(gl_id_ == 0);
+  // Inside a primitive GL refuses an upload's calls (and GLU, asking GL for
+  // its version there, gets nothing): it runs once the primitive has ended.
+  GlContextState::RunOutsidePrimitive(&Texture::UploadOutsidePrimitive, this);
+}
+
+void Texture::UploadOutsidePrimitive(void* data) {
+  Texture* texture = static_cast<Texture*>(data);
   // GL compiles an upload into the list being compiled instead of doing it:
   // the texture would be empty outside the list, and filled anew at each of
   // its calls. A context of its own does it now, with the same names; done
@@ -102,22 +110,30 @@ void Texture::GlInit() {
     glFinish();
   };
   if (gSharedContextRunner != nullptr && InOtherList() &&
-      gSharedContextRunner(upload_there, this))
+      gSharedContextRunner(upload_there, texture))
     return;
-  Upload();
+  texture->Upload();
 }
 
+// Every upload, wherever it runs, reads GL's default pixel settings and
+// leaves the binding and the texturing switch as they were: whatever the
+// context's other users set is theirs.
 void Texture::Upload() {
   static const GLenum kFormats[] = {GL_ALPHA, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
   GLenum format = kFormats[image_->GetBpp() / 8 - 1];
-  glEnable(GL_TEXTURE_2D);
+  GlDefaultPixels defaults(GlDefaultPixels::kUnpack, true);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  const bool texturing = glIsEnabled(GL_TEXTURE_2D);
+  if (!texturing) glEnable(GL_TEXTURE_2D);
   glGenTextures(1, &gl_id_);
   glBindTexture(GL_TEXTURE_2D, gl_id_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter_);
   gluBuild2DMipmaps(GL_TEXTURE_2D, format, image_->GetInternalWidth(),
                     image_->GetInternalHeight(), format, GL_UNSIGNED_BYTE, image_->GetPixels());
-  glDisable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+  if (!texturing) glDisable(GL_TEXTURE_2D);
 }
 
 void Texture::GlShutDown() {

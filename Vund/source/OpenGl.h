@@ -25,7 +25,8 @@ class GlDataManager {
   static void GlInitAll();
   // Called by the window before it destroys its context: every GL name goes.
   static void GlShutDownAll();
-  // True between GlInitAll and GlShutDownAll: textures made then upload at once.
+  // True between GlInitAll and GlShutDownAll: textures made then upload at
+  // once, or right after the primitive GL is in.
   static bool IsContextLive();
   // Runs an upload in a context sharing the current one's objects, false
   // when it cannot (Os::RunInSharedContext, set by whoever makes the
@@ -46,6 +47,7 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Uploads the image, or once GL is out of the primitive it is in.
   void GlInit();
   void GlShutDown();
 
@@ -61,6 +63,7 @@ class Texture {
   // text gate. A texture that is not uploaded is a fatal error. Taken while
   // a list not ours compiles, the texture is pinned to that list.
   static GLuint GetGlId(const Texture* texture) {
+    if (texture->gl_id_ == 0) GlContextState::RunWaitingWork();
     ASSERT(texture->gl_id_);
     GlContextState::TextGate();
     if (GlContextState::OtherList() != 0) GlContextState::PinTexture(texture->gl_id_);
@@ -68,6 +71,7 @@ class Texture {
   }
 
  private:
+  static void UploadOutsidePrimitive(void* texture);
   void Upload();
 
   GLuint gl_id_;

@@ -196,4 +196,35 @@ TEST_F(TextGame, WhatTheScriptsListsHeldGoesWithThem) {
   EXPECT_LE(reloaded, held - 1);
 }
 
+// The engine's uploads under what a script left set: pixel-store and
+// pixel-transfer settings, an open primitive, its picture bound. Each case
+// draws the scene of the case with nothing left set, pixel for pixel: a text
+// at a size not used before and a quad of a red picture.
+class EngineUploads : public TextGame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EngineUploads, ReadNoneOfTheScriptsStateAndChangeNone) {
+  Shot expected;
+  {
+    GameRun r = RunCopy("engine_uploads", {"defaults"});
+    ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+    ASSERT_TRUE(ReadPng(dir_ + "/scene.png", &expected));
+    RemoveTree(dir_);
+    dir_ = MakeTempDir();
+    LinkTestFont(dir_);
+  }
+  ASSERT_GT(Dark(expected, 0, 250, 1023, 450), 500);
+  ASSERT_GT(Red(expected, 0, 0, 1023, 250), 70 * 70);
+  GameRun r = RunCopy("engine_uploads", {GetParam()});
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  EXPECT_TRUE(r.Has("drawn\tNO_ERROR")) << r.child.output;
+  ASSERT_TRUE(r.Has("shot\ttrue")) << r.child.output;
+  Shot shot;
+  ASSERT_TRUE(ReadPng(dir_ + "/scene.png", &shot));
+  EXPECT_EQ(Differing(shot, expected, 0, 0, 1023, 767, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatTheScriptLeftSet, EngineUploads,
+                         ::testing::Values("skip", "row_length", "transfer", "primitive",
+                                           "bound"));
+
 }  // namespace
