@@ -29,7 +29,7 @@ class Side : public TestState {
 // Each case, scripts/same_as_stock/<case>.lua, prints with show() (from
 // scripts/show_coroutine.lua, run first) what a script can learn about a
 // coroutine in one state.
-const char* const kShapes[] = {
+const ScriptCase kShapes[] = {
     "fresh",
     "suspended_in_body",
     "suspended_in_nested_function",
@@ -47,18 +47,18 @@ const char* const kShapes[] = {
     "nesting_limit_then_reuse",
 };
 
-class SameAsStock : public ::testing::TestWithParam<const char*> {};
+class SameAsStock : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(SameAsStock, Reads) {
   std::string chunk = ReadProgram("show_coroutine.lua") + "\n" +
-                      ReadProgram(std::string("same_as_stock/") + GetParam() + ".lua");
+                      ReadProgram(std::string("same_as_stock/") + GetParam().name + ".lua");
   Side stock(false), layer(true);
   std::string expected = stock.Run(chunk);
   EXPECT_EQ(layer.Run(chunk), expected);
   EXPECT_EQ(expected.find("error:"), std::string::npos) << expected;
 }
 
-auto CaseName = [](const auto& info) { return std::string(info.param); };
+auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Coroutine, SameAsStock, ::testing::ValuesIn(kShapes), CaseName);
 
 // The extras: coroutine.coco, coroutine.cstacksize and create's size.
@@ -290,7 +290,7 @@ TEST(CoroutineThreads, CoroutineStartedOnAnotherThreadIsRefused) {
 // Through the interpreter, as a player's scripts run:
 // scripts/interpreter/<case>.lua with <case>.in as its standard input, if
 // there is one, prints <case>.out.
-const char* const kScripts[] = {
+const ScriptCase kScripts[] = {
     // Inputs on which Lua 5.1.5's own units compute with undefined behaviour.
     "integer_keys_near_int_min",
     "read_zero_bytes",
@@ -308,10 +308,10 @@ const char* const kScripts[] = {
     "budget_after_an_error_caught_across_resumes",
 };
 
-class InterpreterScripts : public ::testing::TestWithParam<const char*> {};
+class InterpreterScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(InterpreterScripts, Run) {
-  std::string stem = std::string("interpreter/") + GetParam();
+  std::string stem = std::string("interpreter/") + GetParam().name;
   LuaRun r = RunLua(ReadProgram(stem + ".lua"), {}, ReadTextIfAny(stem + ".in"));
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 0);
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Lua, InterpreterScripts, ::testing::ValuesIn(kScripts),
 
 // How deep resumes and C calls nest, scripts/limits_as_in_stock/<case>.lua
 // run by our interpreter and by stock Lua's: both must print the same.
-const char* const kLimits[] = {
+const ScriptCase kLimits[] = {
     // Coroutines first resumed from the main chunk, then resuming each other
     // in a chain: layer coroutines, then layer and plain ones in turn.
     "resume_chain_of_coroutines_started_elsewhere",
@@ -331,10 +331,10 @@ const char* const kLimits[] = {
     "c_call_budget_from_every_resumer",
 };
 
-class LimitsAsInStock : public ::testing::TestWithParam<const char*> {};
+class LimitsAsInStock : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(LimitsAsInStock, Run) {
-  std::string chunk = ReadProgram(std::string("limits_as_in_stock/") + GetParam() + ".lua");
+  std::string chunk = ReadProgram(std::string("limits_as_in_stock/") + GetParam().name + ".lua");
   LuaRun ours = RunLua(chunk);
   LuaRun stock = RunLua(chunk, {}, "", kStockLua);
   EXPECT_EQ(stock.exit_code, 0) << stock.output;

@@ -12,7 +12,7 @@ namespace {
 
 // Each program, scripts/<folder>/<case>.lua, resumes its coroutine to the
 // end and prints what it saw: <case>.out.
-const char* const kYields[] = {
+const ScriptCase kYields[] = {
     "across_pcall",
     "across_xpcall_handler",
     "across_index_and_newindex",
@@ -27,7 +27,7 @@ const char* const kYields[] = {
 };
 
 // Errors: where they surface and with which text.
-const char* const kErrors[] = {
+const ScriptCase kErrors[] = {
     "error_inside_yielded_across_pcall",
     "error_after_yield_ends_coroutine",
     "wrap_adds_position",
@@ -39,8 +39,8 @@ const char* const kErrors[] = {
     "stack_overflow_in_coroutine_is_an_error",
 };
 
-class Yields : public ::testing::TestWithParam<const char*> {};
-class Errors : public ::testing::TestWithParam<const char*> {};
+class Yields : public ::testing::TestWithParam<ScriptCase> {};
+class Errors : public ::testing::TestWithParam<ScriptCase> {};
 
 // Each case runs on C stacks of the coroutines' own, and again on shared
 // stacks, where coroutines displace each other's frames.
@@ -56,11 +56,11 @@ void ExpectOnOwnAndSharedStacks(const std::string& folder, const std::string& na
   EXPECT_EQ(s.Run(chunk), expected) << "shared stacks";
 }
 
-TEST_P(Yields, Run) { ExpectOnOwnAndSharedStacks("yields", GetParam()); }
+TEST_P(Yields, Run) { ExpectOnOwnAndSharedStacks("yields", GetParam().name); }
 
-TEST_P(Errors, Run) { ExpectOnOwnAndSharedStacks("errors", GetParam()); }
+TEST_P(Errors, Run) { ExpectOnOwnAndSharedStacks("errors", GetParam().name); }
 
-auto CaseName = [](const auto& info) { return std::string(info.param); };
+auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Coroutine, Yields, ::testing::ValuesIn(kYields), CaseName);
 INSTANTIATE_TEST_SUITE_P(Coroutine, Errors, ::testing::ValuesIn(kErrors), CaseName);
 

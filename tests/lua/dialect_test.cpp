@@ -9,7 +9,7 @@ namespace {
 // Each case is scripts/continue/<case>.lua with either <case>.out, the
 // output of its run, or <case>.err, its compile error without the
 // interpreter's prefix.
-const char* const kCases[] = {
+const ScriptCase kCases[] = {
     "numeric_for_skips_rest_of_pass",
     "numeric_for_steps_after_continue",
     "while_of_only_continue_retests_condition",
@@ -47,10 +47,10 @@ const char* const kCases[] = {
     "break_unchanged",
 };
 
-class Dialect : public ::testing::TestWithParam<const char*> {};
+class Dialect : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Dialect, RunsOrFailsExactly) {
-  std::string stem = std::string("continue/") + GetParam();
+  std::string stem = std::string("continue/") + GetParam().name;
   LuaRun run = RunLua(ReadProgram(stem + ".lua"));
   std::string compile_error = ReadTextIfAny(stem + ".err");
   if (!compile_error.empty()) {
@@ -63,7 +63,7 @@ TEST_P(Dialect, RunsOrFailsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Continue, Dialect, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every reserved word and symbol token must print with its own text: a code
 // that is off by one against luaX_tokens names the neighbouring token.

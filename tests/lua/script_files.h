@@ -2,6 +2,7 @@
 // case reads as the script it is.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 // The program in scripts/<relative> without its file's final newline, so
@@ -15,3 +16,11 @@ std::string ReadText(const std::string& relative);
 
 // The same, or "" when the file is not there (for optional parts of a case).
 std::string ReadTextIfAny(const std::string& relative);
+
+// A case of a table of script cases: its files are named after it, and so is
+// its test (printed bare, as a test parameter).
+struct ScriptCase {
+  const char* name;
+};
+
+inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
