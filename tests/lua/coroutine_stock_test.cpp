@@ -12,6 +12,7 @@
 #include "lua_run.h"
 #include "lua_state.h"
 #include "script-language/cstack.h"
+#include "script_files.h"
 
 namespace {
 
@@ -25,80 +26,32 @@ class Side : public TestState {
   }
 };
 
-struct Case {
-  const char* name;
-  const char* chunk;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// Each chunk prints what a script can learn about a coroutine in one state.
-const char kInspect[] =
-    "function show(co)\n"
-    "  print(coroutine.status(co))\n"
-    "  print(debug.traceback(co, 'msg'))\n"
-    "  print(debug.traceback(co))\n"
-    "  for level = 0, 3 do local i = debug.getinfo(co, level, 'Sln')\n"
-    "    print(level, i and i.short_src, i and i.currentline, i and i.what, i and i.name) end\n"
-    "  local ok, name, value = pcall(debug.getlocal, co, 1, 1) print(ok, name, type(value))\n"
-    "end\n";
-
-const Case kShapes[] = {
-    {"fresh", "local co = coroutine.create(function(a) return a end) show(co)"},
-    {"suspended_in_body",
-     "local co = coroutine.create(function(a)\n local x = a + 1\n coroutine.yield(x)\n end)\n"
-     "coroutine.resume(co, 1) show(co)"},
-    {"suspended_in_nested_function",
-     "local function deep(n) if n == 0 then return coroutine.yield() end return deep(n - 1), n end\n"
-     "local co = coroutine.create(function() local v = 'local' deep(2) end)\n"
-     "coroutine.resume(co) show(co)"},
-    {"suspended_by_wrap",
-     "local co local w = coroutine.wrap(function() co = coroutine.running() coroutine.yield() end)\n"
-     "w() show(co)"},
-    {"finished", "local co = coroutine.create(function(a) return a * 2 end)\n"
-                 "print(coroutine.resume(co, 4)) show(co)"},
-    {"dead_by_error",
-     "local function fail(x) local y = x .. 'z' error('broke ' .. y) end\n"
-     "local co = coroutine.create(function() local v = 1 coroutine.yield() fail('a') end)\n"
-     "coroutine.resume(co) print(coroutine.resume(co)) show(co)"},
-    {"dead_by_runtime_error",
-     "local co = coroutine.create(function() local t = nil return t.x end)\n"
-     "print(coroutine.resume(co)) show(co)"},
-    {"dead_by_error_object",
-     "local co = coroutine.create(function() error({}) end)\n"
-     "print(select('#', coroutine.resume(co))) show(co)"},
-    {"normal_seen_from_inside",
-     "local outer outer = coroutine.create(function()\n"
-     "  local inner = coroutine.create(function() show(outer) end) coroutine.resume(inner) end)\n"
-     "coroutine.resume(outer)"},
-    {"running_seen_from_inside",
-     "local co co = coroutine.create(function() print(debug.traceback('here')) show(co) end)\n"
-     "coroutine.resume(co)"},
-    {"errors_of_resume",
-     "local co = coroutine.create(function() end) coroutine.resume(co)\n"
-     "print(coroutine.resume(co)) print(pcall(coroutine.resume))\n"
-     "print(pcall(coroutine.wrap(function() error('w') end)))\n"
-     "local w = coroutine.wrap(function() end) w() print(pcall(w))"},
+// Each case, scripts/same_as_stock/<case>.lua, prints with show() (from
+// scripts/show_coroutine.lua, run first) what a script can learn about a
+// coroutine in one state.
+const ScriptCase kShapes[] = {
+    "fresh",
+    "suspended_in_body",
+    "suspended_in_nested_function",
+    "suspended_by_wrap",
+    "finished",
+    "dead_by_error",
+    "dead_by_runtime_error",
+    "dead_by_error_object",
+    "normal_seen_from_inside",
+    "running_seen_from_inside",
+    "errors_of_resume",
     // Runaway nesting stops at Lua's C-call limit with its message.
-    {"nesting_limit_through_wrap",
-     "local depth = 0\n"
-     "local function f() depth = depth + 1 return coroutine.wrap(f)() end\n"
-     "local ok, e = pcall(f) print(ok, depth, e)"},
-    {"nesting_limit_through_resume",
-     "local depth = 0\n"
-     "local function f() depth = depth + 1\n"
-     "  local co = coroutine.create(f) local ok, e = coroutine.resume(co)\n"
-     "  if not ok then error(e, 0) end end\n"
-     "local ok, e = pcall(f) print(ok, depth, e)"},
-    {"nesting_limit_then_reuse",
-     "local function f(n) if n == 0 then return 0 end return coroutine.wrap(f)(n - 1) + 1 end\n"
-     "print(pcall(f, 300)) print(f(100))"},
+    "nesting_limit_through_wrap",
+    "nesting_limit_through_resume",
+    "nesting_limit_then_reuse",
 };
 
-class SameAsStock : public ::testing::TestWithParam<Case> {};
+class SameAsStock : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(SameAsStock, Reads) {
-  std::string chunk = std::string(kInspect) + GetParam().chunk;
+  std::string chunk = ReadProgram("show_coroutine.lua") + "\n" +
+                      ReadProgram(std::string("same_as_stock/") + GetParam().name + ".lua");
   Side stock(false), layer(true);
   std::string expected = stock.Run(chunk);
   EXPECT_EQ(layer.Run(chunk), expected);
@@ -334,110 +287,56 @@ TEST(CoroutineThreads, CoroutineStartedOnAnotherThreadIsRefused) {
             "false\tcannot resume a coroutine started on another thread\ntrue\tran\n");
 }
 
-// Through the interpreter, as a player's scripts run.
-struct Script {
-  const char* name;
-  const char* program;
-  const char* input;
-  const char* output;
-};
-
-void PrintTo(const Script& s, std::ostream* os) { *os << s.name; }
-
-const Script kScripts[] = {
+// Through the interpreter, as a player's scripts run:
+// scripts/interpreter/<case>.lua with <case>.in as its standard input, if
+// there is one, prints <case>.out.
+const ScriptCase kScripts[] = {
     // Inputs on which Lua 5.1.5's own units compute with undefined behaviour.
-    {"integer_keys_near_int_min",
-     "local t = {} t[-2^31] = 1 t[-2^31 + 1] = 2 t[2^31 - 1] = 3\n"
-     "print(t[-2^31], t[-2147483647], t[2147483647])",
-     "", "1\t2\t3\n"},
-    {"read_zero_bytes", "print(#io.read(0), io.read('*l'))", "line\n", "0\tline\n"},
-    {"huge_unpack_ranges",
-     "print(pcall(unpack, {}, -2^31, 2^31 - 1)) print(pcall(unpack, {}, 1, 2^31 - 1))\n"
-     "print(select('#', unpack({1, 2}, 2^31 - 2, 2^31 - 1)))",
-     "", "false\ttoo many results to unpack\nfalse\ttoo many results to unpack\n2\n"},
+    "integer_keys_near_int_min",
+    "read_zero_bytes",
+    "huge_unpack_ranges",
     // The pattern matcher's recursion goes as deep in a coroutine as on
     // the main thread.
-    {"deep_c_recursion_in_coroutine",
-     "local n = 100000 local s, p = string.rep('a', n), string.rep('a?', n) .. '$'\n"
-     "print(string.find(s, p))\n"
-     "print(coroutine.wrap(function() return string.find(s, p) end)())\n"
-     "print(coroutine.wrap(function() return coroutine.wrap(function() return string.find(s, p) end)() end)())",
-     "", "1\t100000\n1\t100000\n1\t100000\n"},
+    "deep_c_recursion_in_coroutine",
 
     // Coroutines the stock interpreter cannot have: suspended inside C calls.
     // A chain of them resuming each other stops at the C-call limit, and the
     // frames they hold count against it.
-    {"resume_chain_of_coroutines_suspended_in_pcall",
-     "local cos, depth = {}, 0\n"
-     "for i = 1, 1000 do cos[i] = coroutine.create(function()\n"
-     "    pcall(coroutine.yield) pcall(function() depth = depth + 1\n"
-     "      if cos[i + 1] then local ok, e = coroutine.resume(cos[i + 1]) if not ok then error(e, 0) end end\n"
-     "      pcall(coroutine.yield) end) end)\n"
-     "  coroutine.resume(cos[i]) end\n"
-     "print(coroutine.resume(cos[1])) print(depth)\n"
-     "local held = coroutine.create(function() local function f(n) if n > 0 then pcall(f, n - 1)\n"
-     "  else coroutine.yield() end end f(190) end) coroutine.resume(held)\n"
-     "local function at(d) if d == 0 then return coroutine.resume(held) end return select(2, pcall(at, d - 1)) end\n"
-     "print(at(20)) print(coroutine.resume(held))",
-     "", "true\n98\nfalse\tC stack overflow\ntrue\n"},
+    "resume_chain_of_coroutines_suspended_in_pcall",
     // An error caught by a pcall made in an earlier run leaves the budget of
     // the coroutine's current run.
-    {"budget_after_an_error_caught_across_resumes",
-     "local function room() local n = 0 local function f() n = n + 1 pcall(f) end pcall(f) return n end\n"
-     "local function at(d, f, ...) if d == 0 then return f(...) end return select(2, pcall(at, d - 1, f, ...)) end\n"
-     "local co = coroutine.create(function()\n"
-     "  local function nest(n) if n == 0 then coroutine.yield(room()) error('x') end return pcall(nest, n - 1) end\n"
-     "  nest(10) while true do coroutine.yield(room()) end end)\n"
-     "print(at(100, coroutine.resume, co)) print(coroutine.resume(co)) print(at(50, coroutine.resume, co))\n"
-     "print(room())",
-     "", "true\t86\ntrue\t196\ntrue\t146\n197\n"},
+    "budget_after_an_error_caught_across_resumes",
 };
 
-class InterpreterScripts : public ::testing::TestWithParam<Script> {};
+class InterpreterScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(InterpreterScripts, Run) {
-  LuaRun r = RunLua(GetParam().program, {}, GetParam().input);
+  std::string stem = std::string("interpreter/") + GetParam().name;
+  LuaRun r = RunLua(ReadProgram(stem + ".lua"), {}, ReadTextIfAny(stem + ".in"));
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, GetParam().output);
+  EXPECT_EQ(r.output, ReadText(stem + ".out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lua, InterpreterScripts, ::testing::ValuesIn(kScripts), CaseName);
 
-// How deep resumes and C calls nest, run by our interpreter and by stock
-// Lua's: both must print the same.
-const Case kLimits[] = {
+// How deep resumes and C calls nest, scripts/limits_as_in_stock/<case>.lua
+// run by our interpreter and by stock Lua's: both must print the same.
+const ScriptCase kLimits[] = {
     // Coroutines first resumed from the main chunk, then resuming each other
     // in a chain: layer coroutines, then layer and plain ones in turn.
-    {"resume_chain_of_coroutines_started_elsewhere",
-     "local function chain(size)\n"
-     "  local cos, depth = {}, 0\n"
-     "  for i = 1, 1000 do cos[i] = coroutine.create(function() coroutine.yield() depth = depth + 1\n"
-     "      if cos[i + 1] then local ok, e = coroutine.resume(cos[i + 1]) if not ok then error(e, 0) end end\n"
-     "    end, size(i))\n"
-     "    coroutine.resume(cos[i]) end\n"
-     "  print(coroutine.resume(cos[1])) print(depth) end\n"
-     "chain(function() return 0 end) chain(function(i) return i % 2 == 0 and -1 or 0 end)\n"
-     "local gens, n = {}, 0\n"
-     "for i = 1, 1000 do gens[i] = coroutine.wrap(function() coroutine.yield() n = n + 1\n"
-     "  if gens[i + 1] then gens[i + 1]() end end) gens[i]() end\n"
-     "print(pcall(gens[1])) print(n)"},
+    "resume_chain_of_coroutines_started_elsewhere",
     // The budget of C calls comes from each resumer: first resumed deep in
     // pcalls, then from the main chunk, then from 20 levels down.
-    {"c_call_budget_from_every_resumer",
-     "local function room() local n = 0 local function f() n = n + 1 pcall(f) end pcall(f) return n end\n"
-     "local function at(d, f, ...) if d == 0 then return f(...) end return select(2, pcall(at, d - 1, f, ...)) end\n"
-     "for _, first in ipairs({0, 150, 196, 197, 198}) do\n"
-     "  local co = coroutine.create(function() while true do coroutine.yield(room()) end end)\n"
-     "  print(first, at(first, coroutine.resume, co)) print(first, coroutine.resume(co))\n"
-     "  print(first, at(20, coroutine.resume, co)) end"},
+    "c_call_budget_from_every_resumer",
 };
 
-class LimitsAsInStock : public ::testing::TestWithParam<Case> {};
+class LimitsAsInStock : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(LimitsAsInStock, Run) {
-  LuaRun ours = RunLua(GetParam().chunk);
-  LuaRun stock = RunLua(GetParam().chunk, {}, "", kStockLua);
+  std::string chunk = ReadProgram(std::string("limits_as_in_stock/") + GetParam().name + ".lua");
+  LuaRun ours = RunLua(chunk);
+  LuaRun stock = RunLua(chunk, {}, "", kStockLua);
   EXPECT_EQ(stock.exit_code, 0) << stock.output;
   EXPECT_EQ(ours.signal, 0);
   EXPECT_EQ(ours.exit_code, 0);

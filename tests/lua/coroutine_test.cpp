@@ -6,156 +6,59 @@
 
 #include "lua_state.h"
 #include "script-language/cstack.h"
+#include "script_files.h"
 
 namespace {
 
-struct Case {
-  const char* name;
-  const char* chunk;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-// Each program resumes its coroutine to the end and prints what it saw.
-const Case kYields[] = {
-    {"across_pcall",
-     "local co = coroutine.create(function(a)\n"
-     "  local ok, v = pcall(function() return coroutine.yield(a + 1) * 2 end)\n"
-     "  return ok, v end)\n"
-     "print(coroutine.resume(co, 1)) print(coroutine.resume(co, 10))",
-     "true\t2\ntrue\ttrue\t20\n"},
-    {"across_xpcall_handler",
-     "local co = coroutine.create(function()\n"
-     "  return xpcall(function() error('e') end,\n"
-     "                function(m) return coroutine.yield('in handler') .. m end) end)\n"
-     "print(coroutine.resume(co)) print(coroutine.resume(co, 'got '))",
-     "true\tin handler\ntrue\tfalse\tgot chunk:2: e\n"},
-    {"across_index_and_newindex",
-     "local log = {}\n"
-     "local t = setmetatable({}, {__index = function(_, k) return coroutine.yield('get ' .. k) end,\n"
-     "  __newindex = function(_, k, v) log[#log + 1] = coroutine.yield('set ' .. k) .. v end})\n"
-     "local co = coroutine.wrap(function() t.x = 5 return t.y, log[1] end)\n"
-     "print(co()) print(co('ok')) print(co(7))",
-     "set x\nget y\n7\tok5\n"},
-    {"across_arith_compare_concat_call",
-     "local mt = {}\n"
-     "mt.__add = function(a, b) return coroutine.yield('add') end\n"
-     "mt.__lt = function(a, b) return coroutine.yield('lt') end\n"
-     "mt.__concat = function(a, b) return coroutine.yield('concat') end\n"
-     "mt.__call = function(self, x) return coroutine.yield('call') + x end\n"
-     "mt.__eq = function(a, b) return coroutine.yield('eq') end\n"
-     "local a, b = setmetatable({}, mt), setmetatable({}, mt)\n"
-     "local co = coroutine.wrap(function() return a + b, a < b, a .. 'x', a(1), a == b end)\n"
-     "print(co()) print(co(3)) print(co(true)) print(co('s')) print(co(40)) print(co(false))",
-     "add\nlt\nconcat\ncall\neq\n3\ttrue\ts\t41\tfalse\n"},
-    {"across_for_in_iterator",
-     "local function iter(_, i) if i < 3 then return coroutine.yield(i) end end\n"
-     "local co = coroutine.wrap(function() local s = '' for v in iter, nil, 0 do s = s .. v end "
-     "return 'end ' .. s end)\n"
-     "print(co()) print(co(1)) print(co(2)) print(co(3))",
-     "0\n1\n2\nend 123\n"},
-    {"across_table_sort_comparator",
-     "local n = 0\n"
-     "local co = coroutine.wrap(function()\n"
-     "  local t = {5, 2, 8, 1, 9, 3}\n"
-     "  table.sort(t, function(a, b) n = n + 1 coroutine.yield() return a < b end)\n"
-     "  return table.concat(t, ',') end)\n"
-     "local r repeat r = co() until r\n"
-     "print(r, n > 0)",
-     "1,2,3,5,8,9\ttrue\n"},
-    {"across_gsub_callback",
-     "local co = coroutine.wrap(function()\n"
-     "  return (string.gsub('a-b', '%a', function(c) return coroutine.yield(c) end)) end)\n"
-     "print(co()) print(co('X')) print(co('Y'))",
-     "a\nb\nX-Y\n"},
-    {"across_nested_coroutines",
-     "local inner = coroutine.wrap(function() coroutine.yield('i1') return 'i2' end)\n"
-     "local outer = coroutine.wrap(function()\n"
-     "  local ok, v = pcall(function() local x = inner() coroutine.yield('o:' .. x) return inner() end)\n"
-     "  return 'o:' .. v end)\n"
-     "print(outer()) print(outer())",
-     "o:i1\no:i2\n"},
-    {"status_and_running",
-     "local co\n"
-     "co = coroutine.create(function() print(coroutine.status(co), coroutine.running() == co)\n"
-     "  local other = coroutine.create(function() print(coroutine.status(co)) end)\n"
-     "  coroutine.resume(other) coroutine.yield() end)\n"
-     "print(coroutine.status(co)) coroutine.resume(co) print(coroutine.status(co))\n"
-     "coroutine.resume(co) print(coroutine.status(co), coroutine.running())",
-     "suspended\nrunning\ttrue\nnormal\nsuspended\ndead\tnil\n"},
-    {"values_pass_both_ways",
-     "local co = coroutine.create(function(...) print(select('#', ...), ...)\n"
-     "  print(coroutine.yield(1, nil, 3)) return end)\n"
-     "print(coroutine.resume(co, 'a', nil)) print(coroutine.resume(co)) print(coroutine.resume(co))",
-     "2\ta\tnil\ntrue\t1\tnil\t3\n\ntrue\nfalse\tcannot resume dead coroutine\n"},
-    {"generator_style_wrap",
-     "local function gen(n) return coroutine.wrap(function() for i = 1, n do coroutine.yield(i) end end) end\n"
-     "local s = 0 for v in gen(100) do s = s + v end print(s)",
-     "5050\n"},
+// Each program, scripts/<folder>/<case>.lua, resumes its coroutine to the
+// end and prints what it saw: <case>.out.
+const ScriptCase kYields[] = {
+    "across_pcall",
+    "across_xpcall_handler",
+    "across_index_and_newindex",
+    "across_arith_compare_concat_call",
+    "across_for_in_iterator",
+    "across_table_sort_comparator",
+    "across_gsub_callback",
+    "across_nested_coroutines",
+    "status_and_running",
+    "values_pass_both_ways",
+    "generator_style_wrap",
 };
 
 // Errors: where they surface and with which text.
-const Case kErrors[] = {
-    {"error_inside_yielded_across_pcall",
-     "local co = coroutine.create(function()\n"
-     "  local ok, e = pcall(function() coroutine.yield('y') error('late') end)\n"
-     "  coroutine.yield(e) return 'after' end)\n"
-     "print(coroutine.resume(co)) print(coroutine.resume(co)) print(coroutine.resume(co))",
-     "true\ty\ntrue\tchunk:2: late\ntrue\tafter\n"},
-    {"error_after_yield_ends_coroutine",
-     "local co = coroutine.create(function() coroutine.yield() error({code = 7}) end)\n"
-     "coroutine.resume(co) local ok, e = coroutine.resume(co) print(ok, e.code, coroutine.status(co))",
-     "false\t7\tdead\n"},
-    {"wrap_adds_position",
-     "local w = coroutine.wrap(function() error('bad') end)\n"
-     "print(pcall(function() return w() end))",
-     "false\tchunk:2: chunk:1: bad\n"},
-    {"resume_running_and_dead",
-     "local co co = coroutine.create(function() return coroutine.resume(co) end)\n"
-     "print(coroutine.resume(co)) print(coroutine.resume(co))",
-     "true\tfalse\tcannot resume running coroutine\nfalse\tcannot resume dead coroutine\n"},
-    {"resume_normal",
-     "local outer outer = coroutine.create(function()\n"
-     "  return coroutine.resume(coroutine.create(function() return coroutine.resume(outer) end)) end)\n"
-     "print(coroutine.resume(outer))",
-     "true\ttrue\tfalse\tcannot resume normal coroutine\n"},
-    {"yield_outside_coroutine", "print(pcall(coroutine.yield, 1))",
-     "false\tattempt to yield from outside a coroutine\n"},
-    {"create_needs_lua_function",
-     "print(pcall(coroutine.create, print)) print(pcall(coroutine.resume, 1))",
-     "false\tbad argument #1 to '?' (Lua function expected)\n"
-     "false\tbad argument #1 to '?' (coroutine expected)\n"},
-    {"error_in_nested_coroutine_stays_there",
-     "local inner = coroutine.create(function() coroutine.yield() error('in') end)\n"
-     "local outer = coroutine.wrap(function() coroutine.resume(inner) coroutine.yield()\n"
-     "  return coroutine.resume(inner) end)\n"
-     "outer() print(outer())",
-     "false\tchunk:1: in\n"},
-    {"stack_overflow_in_coroutine_is_an_error",
-     "local co = coroutine.create(function() local function f() return 1 + f() end return f() end)\n"
-     "local ok, e = coroutine.resume(co) print(ok, (string.find(e, 'stack overflow', 1, true)) ~= nil)",
-     "false\ttrue\n"},
+const ScriptCase kErrors[] = {
+    "error_inside_yielded_across_pcall",
+    "error_after_yield_ends_coroutine",
+    "wrap_adds_position",
+    "resume_running_and_dead",
+    "resume_normal",
+    "yield_outside_coroutine",
+    "create_needs_lua_function",
+    "error_in_nested_coroutine_stays_there",
+    "stack_overflow_in_coroutine_is_an_error",
 };
 
-class Yields : public ::testing::TestWithParam<Case> {};
-class Errors : public ::testing::TestWithParam<Case> {};
+class Yields : public ::testing::TestWithParam<ScriptCase> {};
+class Errors : public ::testing::TestWithParam<ScriptCase> {};
 
 // Each case runs on C stacks of the coroutines' own, and again on shared
 // stacks, where coroutines displace each other's frames.
-void ExpectOnOwnAndSharedStacks(const Case& c) {
+void ExpectOnOwnAndSharedStacks(const std::string& folder, const std::string& name) {
+  std::string chunk = ReadProgram(folder + "/" + name + ".lua");
+  std::string expected = ReadText(folder + "/" + name + ".out");
   {
     TestState s;
-    EXPECT_EQ(s.Run(c.chunk), c.expected) << "own stacks";
+    EXPECT_EQ(s.Run(chunk), expected) << "own stacks";
   }
   TestState s;
   TakeOwnStacks(s);
-  EXPECT_EQ(s.Run(c.chunk), c.expected) << "shared stacks";
+  EXPECT_EQ(s.Run(chunk), expected) << "shared stacks";
 }
 
-TEST_P(Yields, Run) { ExpectOnOwnAndSharedStacks(GetParam()); }
+TEST_P(Yields, Run) { ExpectOnOwnAndSharedStacks("yields", GetParam().name); }
 
-TEST_P(Errors, Run) { ExpectOnOwnAndSharedStacks(GetParam()); }
+TEST_P(Errors, Run) { ExpectOnOwnAndSharedStacks("errors", GetParam().name); }
 
 auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Coroutine, Yields, ::testing::ValuesIn(kYields), CaseName);

@@ -1,0 +1,1 @@
+function continue() end

@@ -1,0 +1,1 @@
+local t = {continue = 1}

@@ -1,0 +1,4 @@
+repeat
+  continue
+  x = 1
+until true

@@ -1,0 +1,4 @@
+while true do
+  continue
+  x = 1
+end

@@ -1,0 +1,1 @@
+print(pcall(coroutine.create, print)) print(pcall(coroutine.resume, 1))

@@ -1,0 +1,2 @@
+local w = coroutine.wrap(function() error('bad') end)
+print(pcall(function() return w() end))

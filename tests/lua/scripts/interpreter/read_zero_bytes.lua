@@ -1,0 +1,1 @@
+print(#io.read(0), io.read('*l'))

@@ -1,0 +1,2 @@
+local co = coroutine.create(function() error({}) end)
+print(select('#', coroutine.resume(co))) show(co)

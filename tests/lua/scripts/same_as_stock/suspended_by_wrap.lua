@@ -1,0 +1,2 @@
+local co local w = coroutine.wrap(function() co = coroutine.running() coroutine.yield() end)
+w() show(co)

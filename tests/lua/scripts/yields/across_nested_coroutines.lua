@@ -1,0 +1,5 @@
+local inner = coroutine.wrap(function() coroutine.yield('i1') return 'i2' end)
+local outer = coroutine.wrap(function()
+  local ok, v = pcall(function() local x = inner() coroutine.yield('o:' .. x) return inner() end)
+  return 'o:' .. v end)
+print(outer()) print(outer())
