@@ -28,9 +28,13 @@ local function lay_out()
   text:SetPosition(100, 300, 0, 0, 1023, 767)
 end
 
-local function quad()
+local function bind()
   gl.Color(1, 1, 1, 1)
   red:SetTexture()
+end
+
+-- Draws with whatever texture is bound.
+local function draw_quad()
   gl.Begin("QUADS")
   gl.TexCoord(0, 0) gl.Vertex(600, 100)
   gl.TexCoord(1, 0) gl.Vertex(700, 100)
@@ -38,6 +42,11 @@ local function quad()
   gl.TexCoord(0, 1) gl.Vertex(600, 200)
   gl.End()
   SetNoTexture()
+end
+
+local function quad()
+  bind()
+  draw_quad()
 end
 
 local left_set = {
@@ -66,16 +75,9 @@ function render()
     gl.End()
     quad()
   elseif case == "bound" then
-    gl.Color(1, 1, 1, 1)
-    red:SetTexture()
+    bind()
     lay_out()
-    gl.Begin("QUADS")
-    gl.TexCoord(0, 0) gl.Vertex(600, 100)
-    gl.TexCoord(1, 0) gl.Vertex(700, 100)
-    gl.TexCoord(1, 1) gl.Vertex(700, 200)
-    gl.TexCoord(0, 1) gl.Vertex(600, 200)
-    gl.End()
-    SetNoTexture()
+    draw_quad()
   else
     if left_set[case] then left_set[case](true) end
     lay_out()
