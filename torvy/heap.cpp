@@ -1,5 +1,9 @@
 #include "heap.h"
 
+// Any C library header defines __GLIBC__; without one the tuning below
+// would silently compile to nothing.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
