@@ -43,8 +43,10 @@ options=(-max_total_time="$seconds" -artifact_prefix="$found/" -print_final_stat
          -rss_limit_mb=4096 -timeout=30)
 [ -f "tests/fuzz/dict/$target.dict" ] && options+=(-dict="tests/fuzz/dict/$target.dict")
 # A smaller quarantine and no fill of new blocks: ten times the executions,
-# and a use after free is still seen within the last 16 MB freed.
-export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# and a use after free is still seen within the last 16 MB freed. No stack
+# kept for each allocation (a fifth of the time in the script targets): a
+# finding's input replayed with the replay program gives the full report.
+export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0:malloc_context_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export ALSOFT_DRIVERS=none
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 run=("build/fuzz/tests/fuzz/fuzz_$target" "${options[@]}" "$@" "$corpus" "tests/fuzz/corpus/$target")

@@ -115,8 +115,14 @@ void Tokens(const std::string& text, const std::string& delimiters) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ThrowEngineEnds();
-  char name[] = "/tmp/torvy-fuzz-settings-XXXXXX";
+  // Written once an input: in memory where the system has a memory file
+  // system (on disk, two thirds of the time went to waiting on the write).
+  char name[] = "/dev/shm/torvy-fuzz-settings-XXXXXX";
   int fd = mkstemp(name);
+  if (fd < 0) {
+    strcpy(name, "/tmp/torvy-fuzz-settings-XXXXXX");
+    fd = mkstemp(name);
+  }
   if (fd < 0) Fault("no temporary file");
   close(fd);
   g_settings = name;
