@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,20 @@ void PushArgument(lua_State* L, ByteReader* in) {
   }
 }
 
+// A selection or feedback buffer of up to 2^28 values is a script's own
+// request (gl.SelectBuffer also returns a table of that many numbers): it
+// costs seconds and gigabytes, bounded by the size cap, and teaches the
+// fuzzer nothing. The caps themselves are unit-tested.
+void KeepBufferSmall(lua_State* L, const std::string& name, int n) {
+  if (n == 0 || (name != "SelectBuffer" && name != "FeedbackBuffer")) return;
+  if (lua_type(L, -n) != LUA_TNUMBER) return;
+  const lua_Number size = lua_tonumber(L, -n);
+  if (size > 4096) {
+    lua_pushnumber(L, std::fmod(size, 4096));
+    lua_replace(L, -n - 1);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -140,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lua_getfield(L, -1, name.c_str());
       int n = in.Byte() % 9;
       for (int i = 0; i < n; i++) PushArgument(L, &in);
+      KeepBufferSmall(L, name, n);
       lua_pcall(L, n, LUA_MULTRET, 0);  // errors are the binding's answers
       lua_settop(L, 0);
     }
