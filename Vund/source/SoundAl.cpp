@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -266,6 +267,10 @@ bool Decode(const void* data, int64_t size, std::vector<float>* samples, int* ch
         ok = false;
         break;
       }
+      // A damaged float file may hold NaN or infinity, which would spread
+      // through the mix to every other sound playing: silence instead.
+      for (size_t i = 0; i < n; i++)
+        if (!std::isfinite(chunk[i])) chunk[i] = 0;
       samples->insert(samples->end(), chunk.begin(), chunk.begin() + n);
     }
     ok = ok && !samples->empty();

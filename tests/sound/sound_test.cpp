@@ -120,6 +120,35 @@ TEST_F(SoundTest, DataItCannotDecodeGivesNull) {
   EXPECT_EQ(SoundSample::Load(stream, true, 1), nullptr);
 }
 
+// NaN and infinities in a damaged float file play as silence: every value of
+// the mix stays finite and a sound beside them sounds as it does alone.
+TEST_F(SoundTest, NonFiniteSamplesPlayAsSilenceBesideOtherSounds) {
+  SoundSource alone = tone_->Play(false, false);
+  const float tone_loudness = Loudness();
+  alone.Stop();
+  const std::string wav = MakeSine(kWavFloat, kRate, 0.5f);
+  const size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  const float kValues[] = {NAN, INFINITY, -INFINITY};
+  for (float value : kValues) {
+    std::string damaged = wav;
+    // Every other sample: the file's own samples between them stay.
+    for (size_t at = data + 8; at + 4 <= damaged.size(); at += 8) memcpy(&damaged[at], &value, 4);
+    std::unique_ptr<SoundSample> sample(LoadBytes(damaged));
+    ASSERT_NE(sample, nullptr) << value;
+    SoundSource tone = tone_->Play(false, false);
+    SoundSource bad = sample->Play(false, false);
+    Render(1024);
+    const std::vector<float> mixed = Render(4410);
+    bool finite = true;
+    for (float v : mixed) finite = finite && std::isfinite(v);
+    EXPECT_TRUE(finite) << value;
+    EXPECT_GT(Rms(mixed), tone_loudness * 0.9f) << value;
+    tone.Stop();
+    bad.Stop();
+  }
+}
+
 // Past the decoded-size limit a file gives no sound, as one that does not
 // decode; the default limit holds minutes of sound, not gigabytes.
 TEST_F(SoundTest, DecodedSizeIsCapped) {
