@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base.h"
+#include "Vund/source/Base.h"
 
 struct lua_State;
 

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "GlContextState.h"
+#include "Vund/source/GlContextState.h"
 
 std::vector<unsigned int> to_delete_lists, to_delete_shaders, to_delete_programs,
     to_delete_framebuffers, to_delete_renderbuffers, to_delete_textures;

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "Base.h"
+#include "Vund/source/Base.h"
 #include "debug.h"
 
 namespace {

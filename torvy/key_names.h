@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Keys.h"
+#include "Vund/source/Keys.h"
 
 // The key a script name polls; an empty name fails a check.
 VundKey adapt(const std::string& id);

@@ -1,6 +1,6 @@
 #include "keybridge.h"
 
-#include "System.h"
+#include "Vund/source/System.h"
 #include "script_call.h"
 
 bool WasKeyPressedAdapter(const std::string& id) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Input.h"
+#include "Vund/source/Input.h"
 #include "key_names.h"
 
 // Pressed this frame other than by auto-repeat.

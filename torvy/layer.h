@@ -1,7 +1,7 @@
 // The script UI layer: covers world and draws by calling the script's render.
 #pragma once
 
-#include "VundFrameBase.h"
+#include "Vund/source/VundFrameBase.h"
 #include "world.h"
 
 class Layer : public Destroyable<VundFrame> {

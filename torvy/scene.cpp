@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Base.h"
-#include "VundFrameStyle.h"
+#include "Vund/source/Base.h"
+#include "Vund/source/VundFrameStyle.h"
 #include "debug.h"
 
 namespace {

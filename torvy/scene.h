@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "VundFrameBoxes.h"
-#include "VundFrameText.h"
+#include "Vund/source/VundFrameBoxes.h"
+#include "Vund/source/VundFrameText.h"
 #include "world.h"
 
 class Fader : public Destroyable<SolidBoxFrame> {

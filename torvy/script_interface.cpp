@@ -13,11 +13,11 @@
 #include <luabind/operator.hpp>
 #include <luabind/raw_policy.hpp>
 
-#include "Input.h"
-#include "System.h"
-#include "VundFrameStyle.h"
-#include "VundFrameText.h"
-#include "VundWindow.h"
+#include "Vund/source/Input.h"
+#include "Vund/source/System.h"
+#include "Vund/source/VundFrameStyle.h"
+#include "Vund/source/VundFrameText.h"
+#include "Vund/source/VundWindow.h"
 #include "core.h"
 #include "debug.h"
 #include "game.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "InputStream.h"
-#include "System.h"
+#include "Vund/source/InputStream.h"
+#include "Vund/source/System.h"
 #include "debug.h"
 
 std::map<std::pair<std::string, float>, SoundSample*> sounds;

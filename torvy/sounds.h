@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Sound.h"
+#include "Vund/source/Sound.h"
 
 // (name, quantised volume) to its sample; entries stay until clean_up_sounds.
 // A null sample is a sound that is there but cannot play: no sound device.

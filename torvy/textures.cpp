@@ -2,9 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include "Image.h"
-#include "InputStream.h"
-#include "OpenGl.h"
+#include "Vund/source/Image.h"
+#include "Vund/source/InputStream.h"
+#include "Vund/source/OpenGl.h"
 #include "debug.h"
 
 int WrappedTex::GetWidth() const { return image_->GetWidth(); }

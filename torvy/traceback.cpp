@@ -1,7 +1,7 @@
 #include "traceback.h"
 
-#include "cstack.h"
 #include "debug.h"
+#include "script-language/cstack.h"
 
 extern "C" {
 #include "lua.h"

@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "List.h"
-#include "VundFrameTableau.h"
+#include "Vund/source/List.h"
+#include "Vund/source/VundFrameTableau.h"
 
 extern TableauFrame* world;
 

@@ -1,6 +1,7 @@
 // Fonts over FreeType: one face per font file, one glyph atlas per size and
 // style shared by reference counts, and text renderers that draw strings
-// through 128 display lists (one per ASCII code).
+// through 128 glyph display lists (one per ASCII code) or, for a text drawn
+// frame after frame, through a line list of its own holding all its glyphs.
 #pragma once
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 namespace {
 
 // The back end needs ALC 1.1.
-const uint32_t kMinimumVersion = sound_al::LayerVersionOf(1, 1, 0);
+const uint32_t kMinimumVersion = SoundAlLayerVersionOf(1, 1, 0);
 const int kNumChannels = 128;
 const int kMixBufferLength = 1024;
 const int kMixBufferCount = 10;
@@ -17,19 +17,19 @@ const int kMixBufferCount = 10;
 SoundManager* gManager = nullptr;
 
 // Runs the set-up steps; null when any of them leaves no sound.
-sound_al::Mixer* StartMixer() {
-  sound_al::Mixer* mixer = sound_al::Mixer::Open();
+SoundAlMixer* StartMixer() {
+  SoundAlMixer* mixer = SoundAlMixer::Open();
   if (!mixer) return nullptr;
   bool ok = mixer->GetVersion() >= kMinimumVersion;
   if (ok) {
-    sound_al::OutputMode mode;
+    SoundAlOutputMode mode;
     bool emulated = false;
     ok = mixer->GetOutput(&mode, &emulated) && mixer->SetOutputMode(mode) &&
          (!emulated || mixer->SetMixBuffer(kMixBufferLength, kMixBufferCount));
   }
   // One more try in plain stereo when the device's own mode does not start.
   if (ok && !mixer->Start(kNumChannels)) {
-    ok = mixer->SetOutputMode(sound_al::OutputMode::kStereo) && mixer->Start(kNumChannels);
+    ok = mixer->SetOutputMode(SoundAlOutputMode::kStereo) && mixer->Start(kNumChannels);
   }
   if (!ok) {
     delete mixer;
@@ -51,7 +51,7 @@ SoundManager::~SoundManager() {
   delete system_;
 }
 
-sound_al::Mixer* SoundManager::CurrentMixer() { return gManager ? gManager->system_ : nullptr; }
+SoundAlMixer* SoundManager::CurrentMixer() { return gManager ? gManager->system_ : nullptr; }
 
 void SoundManager::Think() {
   if (system_) system_->Update();
@@ -79,22 +79,22 @@ void SoundManager::PlayAllSources() {
 SoundSample* SoundSample::Load(InputStream stream, bool keep_compressed, float volume) {
   // Kept or not, the file is decoded whole at once: the mixer plays PCM only.
   (void)keep_compressed;
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (!mixer || !stream.IsValid()) return nullptr;
   void* data = nullptr;
   int64_t size = stream.ReadAllData(&data);
-  sound_al::Sound* sound = data ? mixer->CreateSound(data, size) : nullptr;
+  SoundAlSound* sound = data ? mixer->CreateSound(data, size) : nullptr;
   free(data);
   return sound ? new SoundSample(sound, volume) : nullptr;
 }
 
-SoundSample::~SoundSample() { sound_al::Mixer::ReleaseSound(sound_); }
+SoundSample::~SoundSample() { SoundAlMixer::ReleaseSound(sound_); }
 
 SoundSource SoundSample::Play(bool loop, bool start_paused) const {
   SoundSource source;
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (!mixer) return source;
-  sound_al::Channel channel = mixer->Play(sound_, loop, start_paused, volume_);
+  SoundAlChannel channel = mixer->Play(sound_, loop, start_paused, volume_);
   source.slot_ = channel.slot;
   source.serial_ = channel.serial;
   return source;
@@ -104,8 +104,8 @@ SoundSource SoundSample::Play(bool loop, bool start_paused) const {
 
 namespace {
 
-sound_al::Channel ChannelOf(int slot, uint32_t serial) {
-  sound_al::Channel channel;
+SoundAlChannel ChannelOf(int slot, uint32_t serial) {
+  SoundAlChannel channel;
   channel.slot = slot;
   channel.serial = serial;
   return channel;
@@ -114,32 +114,32 @@ sound_al::Channel ChannelOf(int slot, uint32_t serial) {
 }  // namespace
 
 bool SoundSource::IsStopped() const {
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (slot_ < 0 || !mixer) return true;
   return !mixer->IsPlaying(ChannelOf(slot_, serial_));
 }
 
 bool SoundSource::IsPaused() const {
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (slot_ < 0 || !mixer) return false;
   return mixer->IsPaused(ChannelOf(slot_, serial_));
 }
 
 void SoundSource::Stop() {
   LOGF("stopped");
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (slot_ < 0 || !mixer) return;
   mixer->Stop(ChannelOf(slot_, serial_));
 }
 
 void SoundSource::Pause() {
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (slot_ < 0 || !mixer) return;
   mixer->SetPaused(ChannelOf(slot_, serial_), true);
 }
 
 void SoundSource::Play() {
-  sound_al::Mixer* mixer = SoundManager::CurrentMixer();
+  SoundAlMixer* mixer = SoundManager::CurrentMixer();
   if (slot_ < 0 || !mixer) return;
   mixer->SetPaused(ChannelOf(slot_, serial_), false);
 }

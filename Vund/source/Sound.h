@@ -7,10 +7,8 @@
 
 #include "InputStream.h"
 
-namespace sound_al {
-class Mixer;
-class Sound;
-}  // namespace sound_al
+class SoundAlMixer;
+class SoundAlSound;
 
 class SoundManager {
  public:
@@ -33,9 +31,9 @@ class SoundManager {
   friend class SoundSample;
   friend class SoundSource;
   // The live manager's mixer; null without a manager or without sound.
-  static sound_al::Mixer* CurrentMixer();
+  static SoundAlMixer* CurrentMixer();
 
-  sound_al::Mixer* system_;  // null when sound is unavailable
+  SoundAlMixer* system_;  // null when sound is unavailable
   float volume_;
 };
 
@@ -72,8 +70,8 @@ class SoundSample {
   SoundSource Play(bool loop, bool start_paused) const;
 
  private:
-  SoundSample(sound_al::Sound* sound, float volume) : sound_(sound), volume_(volume) {}
+  SoundSample(SoundAlSound* sound, float volume) : sound_(sound), volume_(volume) {}
 
-  sound_al::Sound* sound_;
+  SoundAlSound* sound_;
   float volume_;
 };

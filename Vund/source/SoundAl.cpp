@@ -11,9 +11,7 @@
 #include <cstring>
 #include <set>
 
-namespace sound_al {
-
-uint32_t LayerVersionOf(int major, int minor, int patch) {
+uint32_t SoundAlLayerVersionOf(int major, int minor, int patch) {
   return (static_cast<uint32_t>(major) << 16) | (static_cast<uint32_t>(minor) << 8) |
          static_cast<uint32_t>(patch);
 }
@@ -24,33 +22,34 @@ unsigned gFailSteps = 0;
 int gLoopbackFrequency = 0;
 // Shared by every mixer, so a handle from an earlier mixer matches no play.
 uint32_t gPlaySerial = 0;
+ALCdevice* gLoopbackDevice = nullptr;  // the started loopback mixer's
 
 bool Failing(unsigned step) { return (gFailSteps & step) != 0; }
 
 }  // namespace
 
-class Sound {
+class SoundAlSound {
  public:
   ALuint buffer = 0;
-  Mixer::Impl* mixer = nullptr;  // null once its mixer is gone
+  SoundAlMixer::Impl* mixer = nullptr;  // null once its mixer is gone
 };
 
-struct Mixer::Impl {
+struct SoundAlMixer::Impl {
   struct Slot {
     ALuint source = 0;
     uint32_t serial = 0;
     bool own_paused = false;
-    const Sound* sound = nullptr;
+    const SoundAlSound* sound = nullptr;
   };
 
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   bool loopback = false;
   int frequency = 0;  // of a loopback device
-  OutputMode mode = OutputMode::kDeviceDefault;
+  SoundAlOutputMode mode = SoundAlOutputMode::kDeviceDefault;
   int refresh = 0;  // mixing periods per second; 0 leaves the device's own
   std::vector<Slot> slots;
-  std::set<Sound*> sounds;
+  std::set<SoundAlSound*> sounds;
   bool master_paused = false;
 
   ALint State(const Slot& s) const {
@@ -62,7 +61,7 @@ struct Mixer::Impl {
     ALint state = State(s);
     return state == AL_PLAYING || state == AL_PAUSED;
   }
-  Slot* Find(const Channel& c) {
+  Slot* Find(const SoundAlChannel& c) {
     if (c.slot < 0 || c.slot >= static_cast<int>(slots.size())) return nullptr;
     Slot& s = slots[c.slot];
     return s.serial == c.serial ? &s : nullptr;
@@ -76,12 +75,10 @@ struct Mixer::Impl {
   }
 };
 
-ALCdevice* gLoopbackDevice = nullptr;  // the started loopback mixer's
+SoundAlMixer::SoundAlMixer(Impl* impl) : impl_(impl) {}
 
-Mixer::Mixer(Impl* impl) : impl_(impl) {}
-
-Mixer* Mixer::Open() {
-  if (Failing(kFailOpen)) return nullptr;
+SoundAlMixer* SoundAlMixer::Open() {
+  if (Failing(kSoundAlFailOpen)) return nullptr;
   ALCdevice* device = nullptr;
   bool loopback = gLoopbackFrequency > 0;
   if (loopback) {
@@ -95,10 +92,10 @@ Mixer* Mixer::Open() {
   impl->device = device;
   impl->loopback = loopback;
   impl->frequency = gLoopbackFrequency;
-  return new Mixer(impl);
+  return new SoundAlMixer(impl);
 }
 
-Mixer::~Mixer() {
+SoundAlMixer::~SoundAlMixer() {
   if (impl_->context) {
     StopAll();
     for (Impl::Slot& s : impl_->slots) {
@@ -106,7 +103,7 @@ Mixer::~Mixer() {
       alDeleteSources(1, &s.source);
     }
     // Sounds still held by their owners outlive the mixer as empty shells.
-    for (Sound* sound : impl_->sounds) {
+    for (SoundAlSound* sound : impl_->sounds) {
       alDeleteBuffers(1, &sound->buffer);
       sound->buffer = 0;
       sound->mixer = nullptr;
@@ -119,33 +116,33 @@ Mixer::~Mixer() {
   delete impl_;
 }
 
-uint32_t Mixer::GetVersion() const {
-  if (Failing(kFailVersion)) return 0;
+uint32_t SoundAlMixer::GetVersion() const {
+  if (Failing(kSoundAlFailVersion)) return 0;
   ALCint major = 0, minor = 0;
   alcGetIntegerv(impl_->device, ALC_MAJOR_VERSION, 1, &major);
   alcGetIntegerv(impl_->device, ALC_MINOR_VERSION, 1, &minor);
-  return LayerVersionOf(major, minor, 0);
+  return SoundAlLayerVersionOf(major, minor, 0);
 }
 
-bool Mixer::GetOutput(OutputMode* mode, bool* emulated) const {
-  if (Failing(kFailGetOutput)) return false;
+bool SoundAlMixer::GetOutput(SoundAlOutputMode* mode, bool* emulated) const {
+  if (Failing(kSoundAlFailGetOutput)) return false;
   // OpenAL Soft's output without a card calls itself "No Output".
   const ALCchar* name = alcGetString(impl_->device, ALC_DEVICE_SPECIFIER);
   bool null_output = name && strcmp(name, "No Output") == 0;
-  *mode = OutputMode::kDeviceDefault;  // a loopback device renders stereo either way
+  *mode = SoundAlOutputMode::kDeviceDefault;  // a loopback device renders stereo either way
   *emulated = impl_->loopback || null_output;
   return true;
 }
 
-bool Mixer::SetOutputMode(OutputMode mode) {
-  if (Failing(kFailSetOutputMode)) return false;
-  if (mode == OutputMode::kStereo && Failing(kFailStereoMode)) return false;
+bool SoundAlMixer::SetOutputMode(SoundAlOutputMode mode) {
+  if (Failing(kSoundAlFailSetOutputMode)) return false;
+  if (mode == SoundAlOutputMode::kStereo && Failing(kSoundAlFailStereoMode)) return false;
   impl_->mode = mode;
   return true;
 }
 
-bool Mixer::SetMixBuffer(int length, int count) {
-  if (Failing(kFailMixBuffer)) return false;
+bool SoundAlMixer::SetMixBuffer(int length, int count) {
+  if (Failing(kSoundAlFailMixBuffer)) return false;
   if (length <= 0 || count <= 0) return false;
   // OpenAL takes the period as updates per second of the device's rate.
   ALCint frequency = 0;
@@ -156,10 +153,11 @@ bool Mixer::SetMixBuffer(int length, int count) {
   return true;
 }
 
-bool Mixer::Start(int num_channels) {
+bool SoundAlMixer::Start(int num_channels) {
   if (impl_->context || num_channels <= 0) return false;
-  if (Failing(kFailStart)) return false;
-  if (Failing(kFailStartUnlessStereo) && impl_->mode != OutputMode::kStereo) return false;
+  if (Failing(kSoundAlFailStart)) return false;
+  if (Failing(kSoundAlFailStartUnlessStereo) && impl_->mode != SoundAlOutputMode::kStereo)
+    return false;
 
   std::vector<ALCint> attributes = {ALC_MONO_SOURCES, num_channels, ALC_STEREO_SOURCES, 0};
   if (impl_->loopback) {
@@ -169,7 +167,7 @@ bool Mixer::Start(int num_channels) {
                        ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
   }
   // Plain stereo means no virtual surround for headphones.
-  if (impl_->loopback || impl_->mode == OutputMode::kStereo) {
+  if (impl_->loopback || impl_->mode == SoundAlOutputMode::kStereo) {
     attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
   }
   if (impl_->refresh > 0) attributes.insert(attributes.end(), {ALC_REFRESH, impl_->refresh});
@@ -204,10 +202,10 @@ bool Mixer::Start(int num_channels) {
   return true;
 }
 
-bool Mixer::IsStarted() const { return impl_->context != nullptr; }
+bool SoundAlMixer::IsStarted() const { return impl_->context != nullptr; }
 
 // OpenAL mixes on its own; nothing needs pumping each frame.
-void Mixer::Update() {}
+void SoundAlMixer::Update() {}
 
 namespace {
 
@@ -241,7 +239,7 @@ sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
-size_t gDecodeLimit = kMaxDecodedSamples;
+size_t gDecodeLimit = kSoundAlMaxDecodedSamples;
 
 // Decodes a whole file into interleaved floats; false for data libsndfile
 // refuses, a layout OpenAL cannot play, or no sound at all.
@@ -283,7 +281,7 @@ bool Decode(const void* data, int64_t size, std::vector<float>* samples, int* ch
 
 }  // namespace
 
-Sound* Mixer::CreateSound(const void* data, int64_t size) {
+SoundAlSound* SoundAlMixer::CreateSound(const void* data, int64_t size) {
   if (!impl_->context) return nullptr;
   std::vector<float> samples;
   int channels = 0, rate = 0;
@@ -297,14 +295,14 @@ Sound* Mixer::CreateSound(const void* data, int64_t size) {
     alDeleteBuffers(1, &buffer);
     return nullptr;
   }
-  Sound* sound = new Sound;
+  SoundAlSound* sound = new SoundAlSound;
   sound->buffer = buffer;
   sound->mixer = impl_;
   impl_->sounds.insert(sound);
   return sound;
 }
 
-void Mixer::ReleaseSound(Sound* sound) {
+void SoundAlMixer::ReleaseSound(SoundAlSound* sound) {
   if (!sound) return;
   Impl* impl = sound->mixer;
   if (impl) {
@@ -321,8 +319,8 @@ void Mixer::ReleaseSound(Sound* sound) {
   delete sound;
 }
 
-Channel Mixer::Play(const Sound* sound, bool loop, bool paused, float volume) {
-  Channel channel;
+SoundAlChannel SoundAlMixer::Play(const SoundAlSound* sound, bool loop, bool paused, float volume) {
+  SoundAlChannel channel;
   if (!impl_->context || !sound || sound->mixer != impl_) return channel;
   for (size_t i = 0; i < impl_->slots.size(); i++) {
     Impl::Slot& s = impl_->slots[i];
@@ -352,63 +350,61 @@ Channel Mixer::Play(const Sound* sound, bool loop, bool paused, float volume) {
   return channel;
 }
 
-bool Mixer::IsPlaying(const Channel& channel) const {
+bool SoundAlMixer::IsPlaying(const SoundAlChannel& channel) const {
   Impl::Slot* s = impl_->Find(channel);
   return s && impl_->Busy(*s);
 }
 
-bool Mixer::IsPaused(const Channel& channel) const {
+bool SoundAlMixer::IsPaused(const SoundAlChannel& channel) const {
   Impl::Slot* s = impl_->Find(channel);
   return s && impl_->Busy(*s) && s->own_paused;
 }
 
-void Mixer::SetPaused(const Channel& channel, bool paused) {
+void SoundAlMixer::SetPaused(const SoundAlChannel& channel, bool paused) {
   Impl::Slot* s = impl_->Find(channel);
   if (!s || !impl_->Busy(*s)) return;
   s->own_paused = paused;
   impl_->Apply(*s);
 }
 
-void Mixer::Stop(const Channel& channel) {
+void SoundAlMixer::Stop(const SoundAlChannel& channel) {
   Impl::Slot* s = impl_->Find(channel);
   if (!s) return;
   alSourceStop(s->source);
   s->own_paused = false;
 }
 
-void Mixer::SetMasterVolume(float volume) {
+void SoundAlMixer::SetMasterVolume(float volume) {
   if (!impl_->context) return;
   alListenerf(AL_GAIN, volume > 0 ? volume : 0);
 }
 
-void Mixer::SetMasterPaused(bool paused) {
+void SoundAlMixer::SetMasterPaused(bool paused) {
   if (!impl_->context) return;
   impl_->master_paused = paused;
   for (Impl::Slot& s : impl_->slots) impl_->Apply(s);
 }
 
-void Mixer::StopAll() {
+void SoundAlMixer::StopAll() {
   for (Impl::Slot& s : impl_->slots) {
     alSourceStop(s.source);
     s.own_paused = false;
   }
 }
 
-int Mixer::GetNumChannels() const { return static_cast<int>(impl_->slots.size()); }
+int SoundAlMixer::GetNumChannels() const { return static_cast<int>(impl_->slots.size()); }
 
-void SetFailStepsForTesting(unsigned steps) { gFailSteps = steps; }
+void SoundAlSetFailStepsForTesting(unsigned steps) { gFailSteps = steps; }
 
-void UseLoopbackForTesting(int frequency) { gLoopbackFrequency = frequency; }
+void SoundAlUseLoopbackForTesting(int frequency) { gLoopbackFrequency = frequency; }
 
-void SetDecodeLimitForTesting(size_t samples) {
-  gDecodeLimit = samples > 0 ? samples : kMaxDecodedSamples;
+void SoundAlSetDecodeLimitForTesting(size_t samples) {
+  gDecodeLimit = samples > 0 ? samples : kSoundAlMaxDecodedSamples;
 }
 
-bool RenderForTesting(int frames, std::vector<float>* out) {
+bool SoundAlRenderForTesting(int frames, std::vector<float>* out) {
   if (!gLoopbackDevice || frames <= 0) return false;
   out->assign(static_cast<size_t>(frames) * 2, 0.0f);
   alcRenderSamplesSOFT(gLoopbackDevice, out->data(), frames);
   return true;
 }
-
-}  // namespace sound_al

@@ -20,13 +20,13 @@ SoundManager* g_manager = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ThrowEngineEnds();
-  sound_al::UseLoopbackForTesting(kRate);
+  SoundAlUseLoopbackForTesting(kRate);
   g_manager = new SoundManager;
   if (!g_manager->HasSound()) Fault("no loopback mixer");
   // Under the default cap a few bytes can ask for minutes of decoding before
   // the cap refuses them; a fifth of a second keeps each run short and still
   // reaches the refusal.
-  sound_al::SetDecodeLimitForTesting(kRate / 5);
+  SoundAlSetDecodeLimitForTesting(kRate / 5);
   return 0;
 }
 
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sample) return 0;
     SoundSource source = sample->Play(flags & 2, flags & 4);
     std::vector<float> mixed;
-    sound_al::RenderForTesting(256, &mixed);
+    SoundAlRenderForTesting(256, &mixed);
     if (flags & 4) source.Play();
-    sound_al::RenderForTesting(256, &mixed);
+    SoundAlRenderForTesting(256, &mixed);
     for (float v : mixed)
       if (!std::isfinite(v)) Fault("the mix holds a value that is not finite");
     g_manager->Think();

@@ -49,7 +49,7 @@ float Rms(const std::vector<float>& frames) {
 
 std::vector<float> Render(int frames) {
   std::vector<float> out;
-  EXPECT_TRUE(sound_al::RenderForTesting(frames, &out));
+  EXPECT_TRUE(SoundAlRenderForTesting(frames, &out));
   return out;
 }
 
@@ -62,8 +62,8 @@ float Loudness(int frames = 4410) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sound_al::SetFailStepsForTesting(0);
-    sound_al::UseLoopbackForTesting(kRate);
+    SoundAlSetFailStepsForTesting(0);
+    SoundAlUseLoopbackForTesting(kRate);
     manager_.reset(new SoundManager);
     ASSERT_TRUE(manager_->HasSound());
     tone_.reset(LoadBytes(MakeSine(kWavFloat, kRate * 2, 0.5f, 1, kRate, 500)));
@@ -76,7 +76,7 @@ class SoundTest : public ::testing::Test {
     tone_.reset();
     octave_.reset();
     manager_.reset();
-    sound_al::UseLoopbackForTesting(0);
+    SoundAlUseLoopbackForTesting(0);
   }
 
   std::unique_ptr<SoundManager> manager_;
@@ -152,14 +152,14 @@ TEST_F(SoundTest, NonFiniteSamplesPlayAsSilenceBesideOtherSounds) {
 // Past the decoded-size limit a file gives no sound, as one that does not
 // decode; the default limit holds minutes of sound, not gigabytes.
 TEST_F(SoundTest, DecodedSizeIsCapped) {
-  EXPECT_GE(sound_al::kMaxDecodedSamples, size_t(48000) * 2 * 600);
-  EXPECT_LE(sound_al::kMaxDecodedSamples * sizeof(float), size_t(1) << 30);
+  EXPECT_GE(kSoundAlMaxDecodedSamples, size_t(48000) * 2 * 600);
+  EXPECT_LE(kSoundAlMaxDecodedSamples * sizeof(float), size_t(1) << 30);
   std::string stereo = MakeSine(kWavFloat, 5000, 0.5f, 2);
-  sound_al::SetDecodeLimitForTesting(10000);
+  SoundAlSetDecodeLimitForTesting(10000);
   EXPECT_NE(std::unique_ptr<SoundSample>(LoadBytes(stereo)), nullptr);
-  sound_al::SetDecodeLimitForTesting(9999);
+  SoundAlSetDecodeLimitForTesting(9999);
   EXPECT_EQ(std::unique_ptr<SoundSample>(LoadBytes(stereo)), nullptr);
-  sound_al::SetDecodeLimitForTesting(0);
+  SoundAlSetDecodeLimitForTesting(0);
   EXPECT_NE(std::unique_ptr<SoundSample>(LoadBytes(stereo)), nullptr);
 }
 
@@ -307,25 +307,24 @@ TEST_F(SoundTest, StopLogsEveryCallEmptySourcesIncluded) {
 
 // Every step of the set-up, made to fail; only the stereo fallback saves it.
 TEST(SoundSetUp, EachFailingStepLeavesNoSoundButTheStereoFallbackWorks) {
-  using namespace sound_al;
   const std::pair<unsigned, bool> cases[] = {
       {0, true},
-      {kFailOpen, false},
-      {kFailVersion, false},
-      {kFailGetOutput, false},
-      {kFailSetOutputMode, false},
-      {kFailMixBuffer, false},  // the loopback device only emulates an output
-      {kFailStart, false},
-      {kFailStartUnlessStereo, true},
-      {kFailStartUnlessStereo | kFailStereoMode, false},
-      {kFailStereoMode, true},  // not needed when the first start works
+      {kSoundAlFailOpen, false},
+      {kSoundAlFailVersion, false},
+      {kSoundAlFailGetOutput, false},
+      {kSoundAlFailSetOutputMode, false},
+      {kSoundAlFailMixBuffer, false},  // the loopback device only emulates an output
+      {kSoundAlFailStart, false},
+      {kSoundAlFailStartUnlessStereo, true},
+      {kSoundAlFailStartUnlessStereo | kSoundAlFailStereoMode, false},
+      {kSoundAlFailStereoMode, true},  // not needed when the first start works
   };
   std::string bytes = MakeSine(kWavFloat, kRate, 0.5f);
-  UseLoopbackForTesting(kRate);
+  SoundAlUseLoopbackForTesting(kRate);
   for (const auto& c : cases) {
-    SetFailStepsForTesting(c.first);
+    SoundAlSetFailStepsForTesting(c.first);
     SoundManager manager;
-    SetFailStepsForTesting(0);
+    SoundAlSetFailStepsForTesting(0);
     EXPECT_EQ(manager.HasSound(), c.second) << c.first;
     std::unique_ptr<SoundSample> sample(LoadBytes(bytes));
     EXPECT_EQ(sample != nullptr, c.second) << c.first;
@@ -341,10 +340,10 @@ TEST(SoundSetUp, EachFailingStepLeavesNoSoundButTheStereoFallbackWorks) {
       manager.PlayAllSources();
       manager.StopAllSources();
       std::vector<float> out;
-      EXPECT_FALSE(RenderForTesting(16, &out));
+      EXPECT_FALSE(SoundAlRenderForTesting(16, &out));
     }
   }
-  UseLoopbackForTesting(0);
+  SoundAlUseLoopbackForTesting(0);
 }
 
 TEST(SoundSetUp, NoManagerMeansNoSound) {

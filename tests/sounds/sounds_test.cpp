@@ -44,7 +44,7 @@ int Count(const std::string& piece) {
 // Mixes so many seconds of the loopback device.
 void Mix(double seconds) {
   std::vector<float> out;
-  ASSERT_TRUE(sound_al::RenderForTesting(int(seconds * kRate), &out));
+  ASSERT_TRUE(SoundAlRenderForTesting(int(seconds * kRate), &out));
 }
 
 class Sounds : public ::testing::Test {
@@ -60,8 +60,8 @@ class Sounds : public ::testing::Test {
   }
   // With a device, sound mixes only when Mix asks; without one nothing loads.
   void Start(bool device = true) {
-    sound_al::SetFailStepsForTesting(device ? 0u : unsigned(sound_al::kFailOpen));
-    sound_al::UseLoopbackForTesting(kRate);
+    SoundAlSetFailStepsForTesting(device ? 0u : unsigned(kSoundAlFailOpen));
+    SoundAlUseLoopbackForTesting(kRate);
     FakeOs::Reset();
     System::Init();
     started_ = true;
@@ -74,8 +74,8 @@ class Sounds : public ::testing::Test {
       clean_up_sounds();
       System::ShutDown();
     }
-    sound_al::UseLoopbackForTesting(0);
-    sound_al::SetFailStepsForTesting(0);
+    SoundAlUseLoopbackForTesting(0);
+    SoundAlSetFailStepsForTesting(0);
     fs::current_path(old_dir_);
     RemoveTree(dir_);
   }
