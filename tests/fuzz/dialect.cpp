@@ -76,6 +76,13 @@ int SourceLoadstring(lua_State* L) {
 const char kSandbox[] =
     "io, os, debug, package, require, module, dofile, loadfile = nil\n"
     "print = function() end\n"
+    // A gsub loop over a string.rep of 100 KB runs for seconds in C, where
+    // the instruction budget does not reach: long repeats end the run.
+    "local rep, len = string.rep, string.len\n"
+    "string.rep = function(s, n)\n"
+    "  if type(n) == 'number' and n > 0 and len(s) * n > 16384 then error('repeat too long') end\n"
+    "  return rep(s, n)\n"
+    "end\n"
     "local loadstring, concat = loadstring, table.concat\n"
     "load = function(reader, name)\n"
     "  local parts = {}\n"
