@@ -10,10 +10,6 @@
 // bench's build that runs frames back to back instead of pacing them to
 // 60 Hz. side_by_side.sh here gives the ratio to the peer engine through the
 // peer's own script, against_peer.sh through this driver.
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +18,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/game_run.h"
+#include "tests/support/png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -37,41 +37,25 @@ struct Figures {
 
 // The 64 x 64 picture the quads game draws.
 bool WriteTile(const std::string& path) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, 64, 64, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(64 * 4);
+  Shot tile;
+  tile.width = tile.height = 64;
+  tile.rgba.resize(64 * 64 * 4);
   for (int y = 0; y < 64; y++) {
     for (int x = 0; x < 64; x++) {
-      png_byte* p = &row[x * 4];
-      p[0] = png_byte(x * 4), p[1] = png_byte(y * 4), p[2] = 128, p[3] = 200;
+      unsigned char* p = &tile.rgba[(y * 64 + x) * 4];
+      p[0] = (unsigned char)(x * 4), p[1] = (unsigned char)(y * 4), p[2] = 128, p[3] = 200;
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return fclose(file) == 0;
+  return WritePng(tile, path);
 }
 
 std::string MakeCase(const std::string& game) {
-  char name[] = "/tmp/torvy-bench-XXXXXX";
-  if (mkdtemp(name) == nullptr) return "";
-  std::string dir = name;
-  fs::copy(std::string(BENCH_GAMES) + "/" + game, dir, fs::copy_options::recursive);
-  fs::copy(std::string(BENCH_GAMES) + "/common", dir + "/data", fs::copy_options::recursive);
-  fs::create_directories(dir + "/torvy");
-  fs::copy(ENGINE_SCRIPTS, dir + "/torvy", fs::copy_options::recursive);
-  fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/Miramo.ttf");
+  std::string dir = MakeTempDir();
+  if (dir.empty()) return "";
+  CopyGame(BENCH_GAMES, game, dir);
+  CopyCommonData(BENCH_GAMES, dir);
+  CopyEngineScripts(ENGINE_SCRIPTS, dir);
+  LinkTestFont(dir);
   if (!WriteTile(dir + "/data/tile.png")) return "";
   return dir;
 }
@@ -80,29 +64,8 @@ std::string MakeCase(const std::string& game) {
 // just before exec to the line the first UI_Loop prints.
 Figures RunOnce(const std::string& dir, const std::string& frames) {
   Figures figures;
-  int out[2];
-  if (pipe(out) != 0) return figures;
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    close(out[1]);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("BENCH_FRAMES", frames.c_str(), 1);
-    execl(engine, engine, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  if (pid < 0) {
-    close(out[0]);
-    return figures;
-  }
-  FILE* log = fdopen(out[0], "r");
-  char buffer[4096];
-  while (fgets(buffer, sizeof(buffer), log) != nullptr) {
-    std::string line = buffer;
+  auto read = [&](const std::string& line) {
     if (line.find("] bench first UI_Loop") != std::string::npos && figures.startup_ms < 0) {
       figures.startup_ms = std::chrono::duration<double, std::milli>(
                                std::chrono::steady_clock::now() - start).count();
@@ -114,11 +77,9 @@ Figures RunOnce(const std::string& dir, const std::string& frames) {
                line.find("] bench first UI_Loop") == std::string::npos) {
       figures.own.push_back(line.substr(at + 8));
     }
-  }
-  fclose(log);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) figures = Figures();
+  };
+  ChildResult child = RunChild({engine}, dir, {"BENCH_FRAMES=" + frames}, read);
+  if (child.exit_code != 0) figures = Figures();
   return figures;
 }
 
@@ -128,7 +89,7 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-bool RunGame(const std::string& game, const std::string& frames, int runs) {
+bool BenchGame(const std::string& game, const std::string& frames, int runs) {
   std::string dir = MakeCase(game);
   if (dir.empty()) {
     fprintf(stderr, "%s: no case folder\n", game.c_str());
@@ -138,7 +99,7 @@ bool RunGame(const std::string& game, const std::string& frames, int runs) {
     // One run: the game fails itself when a size goes over its budget.
     Figures f = RunOnce(dir, frames);
     fs::remove_all(dir);
-    for (const std::string& line : f.own) printf("%-7s %s", game.c_str(), line.c_str());
+    for (const std::string& line : f.own) printf("%-7s %s\n", game.c_str(), line.c_str());
     if (f.startup_ms < 0) fprintf(stderr, "%s: failed or gave no figures\n", game.c_str());
     fflush(stdout);
     return f.startup_ms >= 0;
@@ -186,6 +147,6 @@ int main(int argc, char** argv) {
   int runs = getenv("RUNS") ? std::max(1, atoi(getenv("RUNS"))) : 3;
   if (getenv("UNPACED") != nullptr && strcmp(getenv("UNPACED"), "1") == 0) engine = UNPACED_ENGINE;
   bool ok = true;
-  for (const std::string& game : games) ok = RunGame(game, frames, runs) && ok;
+  for (const std::string& game : games) ok = BenchGame(game, frames, runs) && ok;
   return ok ? 0 : 1;
 }

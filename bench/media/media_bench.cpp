@@ -6,9 +6,10 @@
 #include <functional>
 #include <memory>
 
-#include "Font.h"
-#include "Image.h"
-#include "image_fixtures.h"
+#include "Vund/source/Font.h"
+#include "Vund/source/Image.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/test_font.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int main() {
   Decode("PNG RGB 512x512", MakePng(w, h, PNG_COLOR_TYPE_RGB, 8, rgb));
 
   std::unique_ptr<Font> font(
-      Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
+      Font::Load(InputStream(kFontFile)));
   if (!font) return 1;
   Measure("atlas for size 24", 10, [&] { TextRenderer::FreeRef(font->AddRef(24, 0)); });
   TextRenderer* r = font->AddRef(24, 0);

@@ -11,8 +11,8 @@
 #include "Vund/source/OsLinuxWindow.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
-#include "heap.h"
-#include "screenshot.h"
+#include "torvy/heap.h"
+#include "torvy/screenshot.h"
 
 namespace {
 

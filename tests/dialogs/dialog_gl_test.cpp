@@ -21,6 +21,7 @@
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
 #include "png_shot.h"
+#include "test_font.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class DialogLook : public ::testing::Test {
     System::Init();
     ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
     if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
-    font_ = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    font_ = Font::Load(InputStream(kFontFile));
     ASSERT_NE(font_, nullptr);
     InitDefaultFrameStyle(font_);
     window()->AddFrame(new ShotFrame, 0, 0, 0, 0, 1000);

@@ -20,18 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kStubReporter[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > reporter_args.tmp\n"
-    "mv reporter_args.tmp reporter_args.txt\n";
-
 class Game : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
     LinkTestFont(dir_);
-    WriteFile(dir_ + "/reporter", kStubReporter, true);
+    WriteStubReporter(dir_);
   }
   void TearDown() override {
     if (!dump_.empty()) unlink(dump_.c_str());
@@ -40,9 +35,8 @@ class Game : public ::testing::Test {
 
   // The game's files, and the engine's own scripts in its torvy/ folder.
   void Use(const std::string& game, bool engine_scripts = false) {
-    fs::copy(std::string(GAMES) + "/" + game, dir_, fs::copy_options::recursive);
-    fs::create_directories(dir_ + "/data");
-    fs::copy(std::string(GAMES) + "/common", dir_ + "/data", fs::copy_options::recursive);
+    CopyGame(GAMES, game, dir_);
+    CopyCommonData(GAMES, dir_);
     if (engine_scripts) CopyEngineScripts(ENGINE_SCRIPTS, dir_);
   }
 
@@ -60,9 +54,11 @@ class Game : public ::testing::Test {
     return run;
   }
 
+  // The reporter's arguments after its own name.
   std::vector<std::string> ReporterArgs() {
-    if (!WaitForFile(dir_ + "/reporter_args.txt", 5000)) return {};
-    return SplitLines(ReadFile(dir_ + "/reporter_args.txt"));
+    std::vector<std::string> args = ::ReporterArgs(dir_);
+    if (!args.empty()) args.erase(args.begin());
+    return args;
   }
 
   std::string dir_;
@@ -413,10 +409,7 @@ class ScriptLoading : public Game, public ::testing::WithParamInterface<LoadCase
 TEST_P(ScriptLoading, FollowsTheFallbacks) {
   const LoadCase& c = GetParam();
   for (const auto& file : c.files) Place(std::string("fallbacks/") + file.first, file.second);
-  if (c.engine_scripts) {
-    fs::create_directories(dir_ + "/torvy");
-    fs::copy(ENGINE_SCRIPTS, dir_ + "/torvy", fs::copy_options::recursive);
-  }
+  if (c.engine_scripts) CopyEngineScripts(ENGINE_SCRIPTS, dir_);
   GameRun r = Start();
   EXPECT_TRUE(r.InOrder(c.lines)) << r.child.output;
   // Every attempt on a file that is there but fails says why; absent ones say nothing.

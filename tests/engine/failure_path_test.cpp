@@ -9,20 +9,16 @@
 #include <regex>
 
 #include "child_process.h"
+#include "game_run.h"
 
 namespace {
-
-const char kFakeReporter[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$0\" \"$@\" > reporter_args.tmp\n"
-    "mv reporter_args.tmp reporter_args.txt\n";
 
 class FailurePath : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
-    WriteFile(dir_ + "/reporter", kFakeReporter, true);
+    WriteStubReporter(dir_);
   }
   void TearDown() override {
     for (const std::string& dump : dumps_) unlink(dump.c_str());
@@ -41,10 +37,7 @@ class FailurePath : public ::testing::Test {
     return r;
   }
 
-  std::vector<std::string> ReporterArgs() {
-    if (!WaitForFile(dir_ + "/reporter_args.txt", 5000)) return {};
-    return SplitLines(ReadFile(dir_ + "/reporter_args.txt"));
-  }
+  std::vector<std::string> ReporterArgs() { return ::ReporterArgs(dir_); }
 
   std::string dir_;
   std::string dump_;                // of the last run

@@ -13,11 +13,11 @@ extern "C" {
 #include "lualib.h"
 }
 
-#include "args.h"
-#include "debug.h"
-#include "hooks.h"
-#include "os.h"
-#include "util.h"
+#include "torvy/args.h"
+#include "torvy/debug.h"
+#include "torvy/hooks.h"
+#include "torvy/os.h"
+#include "torvy/util.h"
 
 DECLARE_bool(report);
 DEFINE_string(testname, "none", "A string flag for the tests");

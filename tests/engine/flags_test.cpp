@@ -3,9 +3,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "args.h"
+#include "torvy/args.h"
 #include "child_process.h"
-#include "parse.h"
+#include "torvy/parse.h"
 
 DECLARE_bool(report);
 

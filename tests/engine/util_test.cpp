@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "child_process.h"
-#include "debug.h"
-#include "os.h"
-#include "parse.h"
-#include "util.h"
+#include "torvy/debug.h"
+#include "torvy/os.h"
+#include "torvy/parse.h"
+#include "torvy/util.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Solid and hollow boxes: the border's room around the child.
 #include <gtest/gtest.h>
 
-#include "tests/frames/test_frames.h"
+#include "test_frames.h"
 #include "Vund/source/VundFrameBoxes.h"
 
 TEST(Boxes, BorderRoomAroundTheChild) {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "sized_window.h"
-#include "tests/frames/test_frames.h"
+#include "test_frames.h"
 #include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameMaxSize.h"
 

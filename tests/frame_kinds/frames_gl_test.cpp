@@ -22,6 +22,7 @@
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
 #include "Vund/source/VundWindowGl.h"
+#include "test_font.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(FramesGl, TilesOfAPaddedTextureShowOnlyThePicture) {
 }
 
 TEST_F(FramesGl, WindowFrameWithTitleInputBoxAndArrow) {
-  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font* font = Font::Load(InputStream(kFontFile));
   ASSERT_NE(font, nullptr);
   InitDefaultFrameStyle(font);
   {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sized_window.h"
-#include "tests/frames/test_frames.h"
+#include "test_frames.h"
 #include "Vund/source/VundFrameMaxSize.h"
 
 TEST(ScrollRules, ScrollToShow) {

@@ -1,7 +1,7 @@
 // The frame rate, arrow, input box and window frames in the default style.
 #include <gtest/gtest.h>
 
-#include "tests/frames/test_frames.h"
+#include "test_frames.h"
 #include "system_fixture.h"
 #include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameSimple.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Base.h"
+#include "Vund/source/Base.h"
 #include "child_process.h"
 #include "fatal_death.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "List.h"
+#include "Vund/source/List.h"
 #include "fatal_death.h"
 
 namespace {

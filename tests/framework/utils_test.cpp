@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Utils.h"
+#include "Vund/source/Utils.h"
 #include "fatal_death.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "fake_os.h"
 #include "fake_reader.h"
 #include "fuzz_support.h"
+#include "test_font.h"
 
 namespace {
 
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const int kWidths[] = {0, 1, 37, 200, 1024, 100000};
 
 // Both passes over made-up metrics: every renderer reference taken is given back.

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <vector>
 
-#include "args.h"
+#include "torvy/args.h"
 #include "fuzz_support.h"
-#include "parse.h"
+#include "torvy/parse.h"
 
 // One flag of each kind besides the engine's own, as a game module adds them.
 DEFINE_string(fuzzname, "none", "A string flag");

@@ -8,7 +8,7 @@
 #include <malloc.h>
 #endif
 
-#include "heap.h"
+#include "torvy/heap.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Base.h"
+#include "Vund/source/Base.h"
 #include "system_fixture.h"
 #include "torvy/core.h"
 #include "torvy/hooks.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "DerivedKeys.h"
+#include "Vund/source/DerivedKeys.h"
 
 namespace {
 

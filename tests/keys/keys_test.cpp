@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Base.h"
-#include "KeyTables.h"
-#include "Keys.h"
+#include "Vund/source/Base.h"
+#include "Vund/source/KeyTables.h"
+#include "Vund/source/Keys.h"
 
 namespace {
 

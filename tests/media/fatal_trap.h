@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Base.h"
+#include "Vund/source/Base.h"
 
 struct FatalTrap : std::runtime_error {
   explicit FatalTrap(const std::string& m) : std::runtime_error(m) {}

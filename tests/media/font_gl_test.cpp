@@ -1,13 +1,13 @@
 // Text drawn in a real context: placement, fog state, high bytes, a screenshot.
 #include <memory>
 
-#include "Font.h"
+#include "Vund/source/Font.h"
 #include "freetype_metrics.h"
 #include "gl_window.h"
+#include "test_font.h"
 
 namespace {
 
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class TextTest : public GlWindowTest {
  protected:

@@ -4,15 +4,15 @@
 #include <limits>
 #include <memory>
 
-#include "Font.h"
+#include "Vund/source/Font.h"
 #include "fatal_trap.h"
 #include "freetype_metrics.h"
 #include "image_fixtures.h"
 #include "tiny_font.h"
+#include "test_font.h"
 
 namespace {
 
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 Metrics FreeTypeMetrics(int size, char c) { return ::FreeTypeMetrics(kFontFile, size, c); }
 

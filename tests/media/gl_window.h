@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "OpenGl.h"
+#include "Vund/source/OpenGl.h"
 #include "child_process.h"
 #include "png_shot.h"
-#include "Os.h"
+#include "Vund/source/Os.h"
 
 class GlWindowTest : public ::testing::Test {
  public:

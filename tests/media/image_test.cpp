@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "Image.h"
+#include "Vund/source/Image.h"
 #include "fatal_trap.h"
 #include "image_fixtures.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "InputStream.h"
+#include "Vund/source/InputStream.h"
 #include "child_process.h"
 #include "fatal_trap.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <map>
 
-#include "KeyTables.h"
-#include "Keys.h"
-#include "OsLinuxEvents.h"
+#include "Vund/source/KeyTables.h"
+#include "Vund/source/Keys.h"
+#include "Vund/source/OsLinuxEvents.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Keys.h"
-#include "Os.h"
-#include "OsLinuxWindow.h"
-#include "child_process.h"
+#include "Vund/source/Keys.h"
+#include "Vund/source/Os.h"
+#include "Vund/source/OsLinuxWindow.h"
+#include "xdotool.h"
 
 // Last: X11's headers define macros (None, Bool) that clash with the rest.
 #include <SDL_syswm.h>
@@ -37,17 +37,7 @@ class OsInputTest : public ::testing::Test {
   }
 
   static void Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"/usr/bin/xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ChildResult r = RunChild(argv);
-    // Xvfb now and then refuses a connection that follows another's close;
-    // xdotool has then done nothing and may simply run again.
-    for (int i = 0; i < 5 && r.exit_code != 0 &&
-                    r.output.find("Can't open display") != std::string::npos;
-         ++i) {
-      SDL_Delay(20);
-      r = RunChild(argv);
-    }
+    ChildResult r = RunXdotool(args);
     ASSERT_EQ(r.exit_code, 0) << r.output;
   }
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Os.h"
+#include "Vund/source/Os.h"
 #include "child_process.h"
 #include "png_shot.h"
-#include "OsLinuxWindow.h"
+#include "Vund/source/OsLinuxWindow.h"
 
 namespace {
 

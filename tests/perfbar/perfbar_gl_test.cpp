@@ -12,8 +12,8 @@
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 #include "child_process.h"
-#include "perfbar.h"
-#include "perfbar_frame.h"
+#include "torvy/perfbar.h"
+#include "torvy/perfbar_frame.h"
 
 namespace {
 

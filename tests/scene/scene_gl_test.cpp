@@ -15,16 +15,16 @@
 #include "Vund/source/VundFrameTableau.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
-#include "deferred_deletion.h"
-#include "gl_handles.h"
+#include "torvy/deferred_deletion.h"
+#include "torvy/gl_handles.h"
 #include "png_shot.h"
-#include "scene.h"
-#include "world.h"
+#include "torvy/scene.h"
+#include "torvy/world.h"
+#include "test_font.h"
 
 namespace {
 
 const int kW = 640, kH = 480;
-const char kFontFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 Shot gShot;
 bool gTakeShot = false;

@@ -20,7 +20,7 @@
 #include "Vund/source/VundWindow.h"
 #include "child_process.h"
 #include "png_shot.h"
-#include "screenshot.h"
+#include "torvy/screenshot.h"
 
 // Last: X11's headers define macros (None, Bool) that clash with the rest.
 #include <SDL_syswm.h>

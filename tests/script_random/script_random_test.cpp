@@ -14,7 +14,7 @@ extern "C" {
 #include "lualib.h"
 }
 
-#include "script_random.h"
+#include "torvy/script_random.h"
 
 namespace {
 

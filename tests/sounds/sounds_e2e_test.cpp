@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,21 +11,17 @@
 #include "game_run.h"
 #include "wav.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-const char kStubReporter[] = "#!/bin/sh\nprintf '%s\\n' \"$@\" > reporter_args.txt\n";
 
 class SoundGame : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir();
     ASSERT_FALSE(dir_.empty());
-    fs::copy(std::string(GAMES) + "/sounds", dir_, fs::copy_options::recursive);
+    CopyGame(GAMES, "sounds", dir_);
     CopyEngineScripts(ENGINE_SCRIPTS, dir_);
     LinkTestFont(dir_);
-    WriteFile(dir_ + "/reporter", kStubReporter, true);
+    WriteStubReporter(dir_);
     WriteFile(dir_ + "/data/tone.wav", MakeWav(800));
     WriteFile(dir_ + "/data/long.wav", MakeWav(8000 * 30));  // outlasts the game
   }

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Base.h"
-#include "SoundAl.h"
-#include "System.h"
+#include "Vund/source/Base.h"
+#include "Vund/source/SoundAl.h"
+#include "Vund/source/System.h"
 #include "child_process.h"
 #include "fake_os.h"
-#include "sounds.h"
+#include "torvy/sounds.h"
 #include "wav.h"
 
 namespace fs = std::filesystem;

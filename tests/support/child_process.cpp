@@ -14,7 +14,8 @@
 #include <thread>
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cwd,
-                     const std::vector<std::string>& env) {
+                     const std::vector<std::string>& env,
+                     const std::function<void(const std::string& line)>& on_line) {
   ChildResult result;
   int pipefd[2];
   if (pipe(pipefd) != 0) return result;
@@ -39,7 +40,17 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cw
   close(pipefd[1]);
   char buffer[4096];
   ssize_t n;
-  while ((n = read(pipefd[0], buffer, sizeof(buffer))) > 0) result.output.append(buffer, n);
+  size_t line_start = 0;
+  while ((n = read(pipefd[0], buffer, sizeof(buffer))) > 0) {
+    result.output.append(buffer, n);
+    if (!on_line) continue;
+    size_t end;
+    while ((end = result.output.find('\n', line_start)) != std::string::npos) {
+      on_line(result.output.substr(line_start, end - line_start));
+      line_start = end + 1;
+    }
+  }
+  if (on_line && line_start < result.output.size()) on_line(result.output.substr(line_start));
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -1,6 +1,7 @@
 // Runs a program in a child process and collects what it printed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,12 @@ struct ChildResult {
   int signal = 0;        // when a signal ended it
 };
 
-// Runs argv[0] (a path) with the given working folder (empty: ours).
+// Runs argv[0] (a path) with the given working folder (empty: ours) and
+// env's "NAME=value" entries added to ours. on_line, when given, sees each
+// line of the output (without its newline) as it arrives.
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cwd = "",
-                     const std::vector<std::string>& env = {});
+                     const std::vector<std::string>& env = {},
+                     const std::function<void(const std::string& line)>& on_line = nullptr);
 
 // A fresh folder under /tmp, removed with RemoveTree.
 std::string MakeTempDir();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,7 @@ class GameFolderTest : public ::testing::Test {
   void TearDown() override { RemoveTree(dir_); }
 
   GameRun RunCopy(const std::string& game, const std::vector<std::string>& args = {}) {
-    std::filesystem::copy(std::string(GAMES) + "/" + game, dir_,
-                          std::filesystem::copy_options::recursive);
+    CopyGame(GAMES, game, dir_);
     CopyEngineScripts(ENGINE_SCRIPTS, dir_);
     std::vector<std::string> argv = {ENGINE};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "test_font.h"
+
 namespace fs = std::filesystem;
 
 int GameRun::IndexOf(const std::string& line, int from) const {
@@ -47,10 +49,32 @@ std::vector<std::string> LogMessages(const std::string& log) {
 }
 
 void LinkTestFont(const std::string& dir) {
-  fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/Miramo.ttf");
+  fs::create_symlink(kFontFile, dir + "/Miramo.ttf");
 }
 
 void CopyEngineScripts(const std::string& from, const std::string& dir) {
   fs::create_directories(dir + "/torvy");
   fs::copy(from, dir + "/torvy", fs::copy_options::recursive);
+}
+
+void CopyGame(const std::string& games, const std::string& game, const std::string& dir) {
+  fs::copy(games + "/" + game, dir, fs::copy_options::recursive);
+}
+
+void CopyCommonData(const std::string& games, const std::string& dir) {
+  fs::create_directories(dir + "/data");
+  fs::copy(games + "/common", dir + "/data", fs::copy_options::recursive);
+}
+
+void WriteStubReporter(const std::string& dir) {
+  WriteFile(dir + "/reporter",
+            "#!/bin/sh\n"
+            "printf '%s\\n' \"$0\" \"$@\" > reporter_args.tmp\n"
+            "mv reporter_args.tmp reporter_args.txt\n",
+            true);
+}
+
+std::vector<std::string> ReporterArgs(const std::string& dir) {
+  if (!WaitForFile(dir + "/reporter_args.txt", 5000)) return {};
+  return SplitLines(ReadFile(dir + "/reporter_args.txt"));
 }

@@ -38,3 +38,15 @@ GameRun RunGame(const std::vector<std::string>& argv, const std::string& dir,
 // the engine's own scripts when asked (in the folder's torvy/).
 void LinkTestFont(const std::string& dir);
 void CopyEngineScripts(const std::string& from, const std::string& dir);
+
+// The files of the game folder games/game, copied into dir.
+void CopyGame(const std::string& games, const std::string& game, const std::string& dir);
+// The files games share, games/common, copied into dir's data/.
+void CopyCommonData(const std::string& games, const std::string& dir);
+
+// A reporter program in dir that writes the arguments it was started with,
+// $0 first, one a line, to reporter_args.txt in its working folder.
+void WriteStubReporter(const std::string& dir);
+// What the stub reporter wrote in dir, once it did (five seconds at most);
+// empty when it did not.
+std::vector<std::string> ReporterArgs(const std::string& dir);

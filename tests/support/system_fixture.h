@@ -7,12 +7,11 @@
 #include <cstdlib>
 
 #include "fake_os.h"
+#include "test_font.h"
 #include "Vund/source/Font.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
-
-inline const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Starts the System over a fresh fake Os, with no sound device.
 inline void StartFakeSystem() {

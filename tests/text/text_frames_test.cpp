@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "../media/freetype_metrics.h"
+#include "freetype_metrics.h"
 #include "system_fixture.h"
 #include "Vund/source/VundFrameText.h"
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "../media/freetype_metrics.h"
+#include "freetype_metrics.h"
 #include "png_shot.h"
 #include "Vund/source/Font.h"
 #include "Vund/source/OpenGl.h"
@@ -15,6 +15,7 @@
 #include "Vund/source/VundFrameText.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
+#include "test_font.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST(TextLoop, DrawsTextFancyTextAndTheDefaultLook) {
   window()->SetVSync(true);
   // The font's atlases upload only because the window's context is live.
   ASSERT_TRUE(GlDataManager::IsContextLive());
-  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font* font = Font::Load(InputStream(kFontFile));
   ASSERT_NE(font, nullptr);
   InitDefaultFrameStyle(font);
 
@@ -214,7 +215,7 @@ TEST(TextLoop, DrawsTextFancyTextAndTheDefaultLook) {
   // The probe's ink, line by line (rows of ink in runs: lines leave blank
   // rows between their glyphs), against FreeType's own 'l' at the default
   // pixel height of the 600-pixel window and at twice it.
-  const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const char* font_file = kFontFile;
   const int px = int(0.025f * 600);
   const Metrics l = FreeTypeMetrics(font_file, px, 'l'), big = FreeTypeMetrics(font_file, 2 * px, 'l');
   ASSERT_TRUE(l.rendered && big.rendered);

@@ -1,7 +1,7 @@
 // The default views' sizes at a known window, and installing the style.
 #include <gtest/gtest.h>
 
-#include "../media/freetype_metrics.h"
+#include "freetype_metrics.h"
 #include "system_fixture.h"
 #include "Vund/source/VundFrameText.h"
 

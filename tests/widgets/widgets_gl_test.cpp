@@ -21,6 +21,7 @@
 #include "Vund/source/VundFrameText.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
+#include "test_font.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(WidgetLook, EveryWidgetInTheDefaultStyle) {
   System::Init();
   ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
   ASSERT_TRUE(GlDataManager::IsContextLive());  // the window uploads what is registered
-  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font* font = Font::Load(InputStream(kFontFile));
   ASSERT_NE(font, nullptr);
   InitDefaultFrameStyle(font);
 
@@ -152,7 +153,7 @@ TEST(WidgetLook, MenusInTheDefaultStyle) {
   System::Init();
   ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
   if (!GlDataManager::IsContextLive()) GlDataManager::GlInitAll();
-  Font* font = Font::Load(InputStream("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  Font* font = Font::Load(InputStream(kFontFile));
   ASSERT_NE(font, nullptr);
   InitDefaultFrameStyle(font);
   window()->AddFrame(new Background, 0, 0, 0, 0, -10);

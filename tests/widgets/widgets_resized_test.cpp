@@ -15,10 +15,10 @@
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
 #include "run_until.h"
+#include "test_font.h"
 
 namespace {
 
-const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class ResizedWindowTest : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "xdotool.h"
 #include "run_until.h"
 #include "Vund/source/Font.h"
 #include "Vund/source/System.h"
@@ -16,10 +16,10 @@
 #include "Vund/source/VundFramePrompts.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
+#include "test_font.h"
 
 namespace {
 
-const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kTitle = "widgets under xdotool";
 
 class XdotoolTest : public ::testing::Test {
@@ -48,17 +48,7 @@ class XdotoolTest : public ::testing::Test {
     System::ShutDown();
   }
 
-  static ChildResult Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"/usr/bin/xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ChildResult r = RunChild(argv);
-    // Xvfb now and then refuses a connection that follows another's close.
-    for (int i = 0; i < 5 && r.exit_code != 0 &&
-                    r.output.find("Can't open display") != std::string::npos;
-         ++i)
-      r = RunChild(argv);
-    return r;
-  }
+  static ChildResult Xdo(const std::vector<std::string>& args) { return RunXdotool(args); }
   void MoveTo(const VundFrame* f) {
     ChildResult r = Xdo({"mousemove", "--sync", "--window", x_window_,
                          std::to_string(f->GetX() + f->GetWidth() / 2),

@@ -1,12 +1,7 @@
 -- Client arrays, draws from them, textures and pixel reads: what GL is
 -- handed, and the calls that used to make GL read or write past a buffer.
 local VERTEX_ARRAY_POINTER, COLOR_ARRAY_POINTER = 0x808E, 0x8090
-gl.Viewport(0, 0, 64, 64)
-gl.MatrixMode("PROJECTION")
-gl.LoadIdentity()
-gl.Ortho(0, 64, 0, 64, -1, 1)
-gl.MatrixMode("MODELVIEW")
-gl.LoadIdentity()
+flat_view(64, 64)
 
 -- Rows: the size is the row length; flat tables take the size given.
 gl.VertexPointer({ { 0, 0 }, { 64, 0 }, { 0, 64 } })

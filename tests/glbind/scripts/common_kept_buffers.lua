@@ -1,11 +1,6 @@
 -- Buffers GL keeps pointing at: the client attribute stack, the selection
 -- and feedback buffers, read back with gl.GetPointer.
-gl.Viewport(0, 0, 64, 64)
-gl.MatrixMode("PROJECTION")
-gl.LoadIdentity()
-gl.Ortho(0, 64, 0, 64, -1, 1)
-gl.MatrixMode("MODELVIEW")
-gl.LoadIdentity()
+flat_view(64, 64)
 
 -- A pop makes GL point at the buffer it saved; that buffer is still held.
 gl.VertexPointer({ { 1, 1 }, { 2, 2 }, { 3, 3 } })

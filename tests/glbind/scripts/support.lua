@@ -88,3 +88,15 @@ function no_gl_error(what) eq(raw.error(), "NO_ERROR", what) end
 
 -- gl_error(name, what): GL's pending error is `name`.
 function gl_error(name, what) eq(raw.error(), name, what) end
+
+-- flat_view(w, h [, right, top]): draws flat into the viewport (0, 0, w, h),
+-- x from 0 to right and y from 0 to top (w and h when not given), with no
+-- model transform.
+function flat_view(w, h, right, top)
+  gl.Viewport(0, 0, w, h)
+  gl.MatrixMode("PROJECTION")
+  gl.LoadIdentity()
+  gl.Ortho(0, right or w, 0, top or h, -1, 1)
+  gl.MatrixMode("MODELVIEW")
+  gl.LoadIdentity()
+end

@@ -8,7 +8,10 @@
 #include "Vund/source/VundFrameFocus.h"
 
 // Every Render, OnFocusChange and key offer lands here, by frame name.
-std::vector<std::string>& FrameLog();
+inline std::vector<std::string>& FrameLog() {
+  static std::vector<std::string> log;
+  return log;
+}
 
 // A leaf with a fixed size (or the offered one when its size is negative).
 class LeafFrame : public VundFrame {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "InputStream.h"
+#include "Vund/source/InputStream.h"
 
 std::string Le16(unsigned v);
 std::string Le32(uint32_t v);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Base.h"
-#include "Sound.h"
-#include "SoundAl.h"
+#include "Vund/source/Base.h"
+#include "Vund/source/Sound.h"
+#include "Vund/source/SoundAl.h"
 #include "test_sounds.h"
 
 namespace {

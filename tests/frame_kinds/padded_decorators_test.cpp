@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "system_fixture.h"
-#include "tests/frames/test_frames.h"
+#include "test_frames.h"
 #include "Vund/source/VundFrameDecorators.h"
 
 TEST(PaddedFrame, PadsTheChild) {
