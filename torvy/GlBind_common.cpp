@@ -542,8 +542,10 @@ int RunNumber(lua_State* L, const NumberRow& row) {
   lua_Number n[6];
   for (int i = 0; i < row.args; ++i) {
     if (!glbind_number_at(L, i + 1, &n[i])) {
-      if (row.string_error) glbind_string_error(L, row.name);
-      glbind_arg_error(L, row.name);
+      if (row.string_error)
+        glbind_string_error(L, row.name);
+      else
+        glbind_arg_error(L, row.name);
     }
   }
   row.call(n);

@@ -175,8 +175,10 @@ int RunFixed(lua_State* L, const FixedRow& row) {
     const int index = i + 1;
     if (row.sig[i] == 'n') {
       if (!glbind_number_at(L, index, &a[i].n)) {
-        if (row.number_string_error) glbind_string_error(L, row.name);
-        glbind_arg_error(L, row.name);
+        if (row.number_string_error)
+          glbind_string_error(L, row.name);
+        else
+          glbind_arg_error(L, row.name);
       }
       continue;
     }
