@@ -5,9 +5,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <vector>
 
+#include "GlBind_readers.h"
+#include "GlBind_rows.h"
 #include "Vund/source/Base.h"
 #include "Vund/source/GlContextState.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 bool g_tables_done = false;
 char g_mask_text[17];
-GlKeptArray g_kept[GLBIND_KEPT_KINDS];
-// Replaced buffers that a glPopClientAttrib may make GL point at again.
-struct HeldArray {
-  GlClientArray kind;
-  GlKeptArray array;
-};
-std::vector<HeldArray> g_held;
 
 // Truncates toward zero into [lo, hi]; NaN reads as 0.
 int64_t Truncate(lua_Number n, int64_t lo, int64_t hi) {
@@ -40,13 +34,6 @@ uint32_t LowBits(lua_Number n) {
   return static_cast<uint32_t>(Truncate(n, INT64_MIN / 2, INT64_MAX / 2));
 }
 
-lua_Number ElementAt(lua_State* L, int table, int k) {
-  lua_rawgeti(L, table, k);
-  lua_Number n = lua_tonumber(L, -1);
-  lua_pop(L, 1);
-  return n;
-}
-
 template <typename T, typename Convert>
 int ReadArray(lua_State* L, int index, T** array, Convert convert) {
   if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
@@ -54,7 +41,7 @@ int ReadArray(lua_State* L, int index, T** array, Convert convert) {
   T* buffer = static_cast<T*>(glbind_alloc(n, sizeof(T)));
   *array = buffer;
   if (!buffer) return -1;
-  for (int k = 1; k <= n; ++k) buffer[k - 1] = convert(ElementAt(L, index, k));
+  for (int k = 1; k <= n; ++k) buffer[k - 1] = convert(glbind_element(L, index, k));
   return n;
 }
 
@@ -85,7 +72,7 @@ int ReadArray2(lua_State* L, int index, T** array, int* size, Convert convert) {
     }
     int row = lua_gettop(L);
     for (int k = 1; k <= m; ++k)
-      buffer[static_cast<size_t>(i - 1) * m + (k - 1)] = convert(ElementAt(L, row, k));
+      buffer[static_cast<size_t>(i - 1) * m + (k - 1)] = convert(glbind_element(L, row, k));
     lua_pop(L, 1);
   }
   *array = buffer;
@@ -273,12 +260,15 @@ GLint glbind_to_int(lua_Number n) { return static_cast<GLint>(Truncate(n, INT_MI
 
 GLuint glbind_to_uint(lua_Number n) { return LowBits(n); }
 
+// luaL_error raises and never returns, though its declaration does not say so.
 int glbind_arg_error(lua_State* L, const char* name) {
-  return luaL_error(L, "incorrect argument to function 'gl.%s'", name);
+  luaL_error(L, "incorrect argument to function 'gl.%s'", name);
+  abort();
 }
 
 int glbind_string_error(lua_State* L, const char* name) {
-  return luaL_error(L, "incorrect string argument to function 'gl.%s'", name);
+  luaL_error(L, "incorrect string argument to function 'gl.%s'", name);
+  abort();
 }
 
 int glbind_query_count(GLenum pname) {
@@ -315,165 +305,6 @@ int glbind_query_count(GLenum pname) {
     default:
       return 1;
   }
-}
-
-GLenum glbind_pointer_pname(GlClientArray kind) {
-  static const GLenum kPnames[GLBIND_KEPT_KINDS] = {
-      GL_VERTEX_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY_POINTER, GL_COLOR_ARRAY_POINTER,
-      GL_NORMAL_ARRAY_POINTER, GL_INDEX_ARRAY_POINTER,         GL_EDGE_FLAG_ARRAY_POINTER,
-      GL_SELECTION_BUFFER_POINTER, GL_FEEDBACK_BUFFER_POINTER};
-  return kPnames[kind];
-}
-
-size_t glbind_kept_value_bytes(GlClientArray kind) {
-  switch (kind) {
-    case GLBIND_EDGEFLAG_ARRAY: return sizeof(GLboolean);
-    case GLBIND_SELECT_BUFFER: return sizeof(GLuint);
-    case GLBIND_FEEDBACK_BUFFER: return sizeof(GLfloat);
-    default: return sizeof(GLdouble);
-  }
-}
-
-void glbind_keep_array(GlClientArray kind, void* data, int values, int components) {
-  GlKeptArray& kept = g_kept[kind];
-  free(kept.data);
-  kept.data = data;
-  kept.values = values;
-  kept.components = components > 0 ? components : 1;
-  kept.depth = 0;
-}
-
-namespace {
-
-void* GlPointer(GlClientArray kind) {
-  void* p = nullptr;
-  glGetPointerv(glbind_pointer_pname(kind), &p);
-  return p;
-}
-
-// Only the client arrays are saved by glPushClientAttrib.
-int SavedDepth(GlClientArray kind) {
-  if (kind >= GLBIND_ARRAY_KINDS) return 0;
-  GLint depth = 0;
-  glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
-  return depth;
-}
-
-// A buffer that became GL's at stack depth k can be saved only in levels
-// above k; once the stack is no deeper than k nothing can restore it.
-void Retire(GlClientArray kind, const GlKeptArray& array, int depth) {
-  if (!array.data) return;
-  if (array.depth < depth)
-    g_held.push_back({kind, array});
-  else
-    free(array.data);
-}
-
-}  // namespace
-
-bool glbind_take_array(GlClientArray kind, void* data, int values, int components) {
-  if (GlPointer(kind) != data) {
-    free(data);
-    return false;
-  }
-  int depth = SavedDepth(kind);
-  Retire(kind, g_kept[kind], depth);
-  g_kept[kind] = GlKeptArray{data, values, components > 0 ? components : 1, depth};
-  return true;
-}
-
-void glbind_client_attrib_popped() {
-  GLint depth = 0;
-  glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
-  for (int k = 0; k < GLBIND_ARRAY_KINDS; ++k) {
-    GlClientArray kind = static_cast<GlClientArray>(k);
-    void* p = GlPointer(kind);
-    GlKeptArray& kept = g_kept[kind];
-    if (kept.data == p) continue;
-    GlKeptArray restored;
-    for (size_t i = 0; i < g_held.size(); ++i) {
-      if (g_held[i].kind == kind && g_held[i].array.data == p) {
-        restored = g_held[i].array;
-        g_held.erase(g_held.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-      }
-    }
-    if (kept.data) g_held.push_back({kind, kept});
-    kept = restored;
-  }
-  for (int k = 0; k < GLBIND_ARRAY_KINDS; ++k) {
-    GlKeptArray& kept = g_kept[k];
-    if (kept.depth > depth) kept.depth = depth;
-  }
-  std::vector<HeldArray> still;
-  for (const HeldArray& held : g_held) {
-    if (held.array.depth < depth)
-      still.push_back(held);
-    else
-      free(held.array.data);
-  }
-  g_held.swap(still);
-}
-
-const GlKeptArray* glbind_gl_array(GlClientArray kind) {
-  void* p = GlPointer(kind);
-  if (!p) return nullptr;
-  if (g_kept[kind].data == p) return &g_kept[kind];
-  for (const HeldArray& held : g_held)
-    if (held.kind == kind && held.array.data == p) return &held.array;
-  return nullptr;
-}
-
-const GlKeptArray& glbind_kept_array(GlClientArray kind) { return g_kept[kind]; }
-
-
-namespace {
-
-// GL's enable names of the kept client arrays, in the binding's order.
-constexpr GLenum kArrayStates[GLBIND_ARRAY_KINDS] = {
-    GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
-    GL_NORMAL_ARRAY, GL_INDEX_ARRAY,         GL_EDGE_FLAG_ARRAY};
-
-int Vertices(const GlKeptArray& array) {
-  return array.data ? array.values / array.components : 0;
-}
-
-// Vertices every array of `enabled` holds.
-template <typename Enabled>
-int64_t HeldByAll(Enabled enabled) {
-  int64_t limit = INT32_MAX;
-  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind) {
-    if (!enabled(kind)) continue;
-    int64_t held = Vertices(g_kept[kind]);
-    if (held < limit) limit = held;
-  }
-  return limit;
-}
-
-}  // namespace
-
-int glbind_kept_vertices(GlClientArray kind) { return Vertices(g_kept[kind]); }
-
-GlClientArray glbind_array_of_state(GLenum state) {
-  for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind)
-    if (kArrayStates[kind] == state) return static_cast<GlClientArray>(kind);
-  return GLBIND_ARRAY_KINDS;
-}
-
-int64_t glbind_readable_vertices() {
-  return HeldByAll([](int kind) { return glIsEnabled(kArrayStates[kind]) == GL_TRUE; });
-}
-
-bool glbind_arrays_hold(GLint last_index) {
-  if (last_index < 0) return true;  // nothing is read
-  return last_index < glbind_readable_vertices();
-}
-
-// The kept buffers are what GL points at: a pointer call GL refuses (as it
-// does inside a primitive) leaves the kept buffer as it was.
-int64_t glbind_remembered_vertices() {
-  return HeldByAll(
-      [](int kind) { return GlContextState::ClientArrayMayBeEnabled(kArrayStates[kind]); });
 }
 
 bool glbind_mul(int64_t a, int64_t b, int64_t* out, int64_t cap) {
@@ -603,46 +434,18 @@ bool glbind_has(GlFeature feature) {
 }
 
 int glbind_missing_error(lua_State* L, const char* name, const char* gl_name) {
-  return luaL_error(L, "gl.%s: the GL driver has no %s", name, gl_name);
+  luaL_error(L, "gl.%s: the GL driver has no %s", name, gl_name);
+  abort();
 }
 
 // ---- The common part's wrappers ----
 //
-// Each family is one routine driven by a table of rows; CallRow<..., I> is
-// the Lua function of row I. Lua is built as C, so a raised error
+// Each family is one routine driven by a table of rows, and each row its own
+// Lua function (GlBind_rows.h). Lua is built as C, so a raised error
 // long-jumps: buffers are freed before raising, and no C++ object with a
 // destructor lives across a raise.
 
 namespace {
-
-// Rows of a family and their Lua functions, found by name at registration.
-struct Named {
-  const char* name;
-  lua_CFunction function;
-};
-
-template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
-          size_t I>
-int CallRow(lua_State* L) {
-  return Run(L, (*Rows)[I]);
-}
-
-template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
-          size_t... I>
-std::vector<Named> NamedRows(std::index_sequence<I...>) {
-  return {Named{(*Rows)[I].name, &CallRow<Row, N, Run, Rows, I>}...};
-}
-
-template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N]>
-std::vector<Named> FamilyFunctions() {
-  return NamedRows<Row, N, Run, Rows>(std::make_index_sequence<N>());
-}
-
-GLenum ReadEnum(lua_State* L, const char* name, int index) {
-  GLenum e = 0;
-  glbind_read_enums(L, name, index, 1, &e);
-  return e;
-}
 
 lua_Number ReadNumber(lua_State* L, const char* name, int index) {
   lua_Number n = 0;
@@ -654,12 +457,7 @@ lua_Number ReadNumber(lua_State* L, const char* name, int index) {
 GLuint ReadMask(lua_State* L, const char* name, int index) {
   if (lua_type(L, index) == LUA_TSTRING) return static_cast<GLuint>(str2mask(lua_tostring(L, index)));
   if (lua_type(L, index) == LUA_TNUMBER) return glbind_to_uint(lua_tonumber(L, index));
-  return glbind_arg_error(L, name);
-}
-
-void PushTable(lua_State* L, const double* values, int n) {
-  lua_createtable(L, n > 0 ? n : 0, 0);
-  for (int i = 0; i < n; ++i) set_field(L, static_cast<unsigned>(i + 1), values[i]);
+  glbind_arg_error(L, name);
 }
 
 // Values a parameter takes, from its looked-up value (names joined by commas
@@ -675,14 +473,14 @@ int CountOf(const ValueCount (&counts)[N], GLenum pname) {
   return 1;
 }
 
-const ValueCount kLightCounts[] = {
+constexpr ValueCount kLightCounts[] = {
     {GL_AMBIENT, 4}, {GL_DIFFUSE, 4}, {GL_SPECULAR, 4}, {GL_POSITION, 4}, {GL_SPOT_DIRECTION, 3}};
-const ValueCount kLightModelCounts[] = {{GL_LIGHT_MODEL_AMBIENT, 4}};
-const ValueCount kMaterialCounts[] = {{GL_AMBIENT, 4},  {GL_DIFFUSE, 4},
+constexpr ValueCount kLightModelCounts[] = {{GL_LIGHT_MODEL_AMBIENT, 4}};
+constexpr ValueCount kMaterialCounts[] = {{GL_AMBIENT, 4},  {GL_DIFFUSE, 4},
                                       {GL_SPECULAR, 4}, {GL_EMISSION, 4},
                                       {GL_AMBIENT_AND_DIFFUSE, 4}, {GL_COLOR_INDEXES, 3}};
-const ValueCount kTexEnvCounts[] = {{GL_TEXTURE_ENV_COLOR, 4}};
-const ValueCount kFogCounts[] = {{GL_FOG_COLOR, 4}};
+constexpr ValueCount kTexEnvCounts[] = {{GL_TEXTURE_ENV_COLOR, 4}};
+constexpr ValueCount kFogCounts[] = {{GL_FOG_COLOR, 4}};
 
 // Room for any parameter vector GL reads or writes; unused values stay 0.
 constexpr int kVectorValues = 16;
@@ -697,7 +495,7 @@ int RunNoArg(lua_State*, const NoArgRow& row) {
   row.call();
   return 0;
 }
-const NoArgRow kNoArgs[] = {
+constexpr NoArgRow kNoArgs[] = {
     {"PushMatrix", [] { glPushMatrix(); }}, {"PopMatrix", [] { glPopMatrix(); }},
     {"LoadIdentity", [] { glLoadIdentity(); }}, {"Flush", [] { glFlush(); }},
     {"Finish", [] { glFinish(); }},
@@ -716,7 +514,7 @@ int RunEnum(lua_State* L, const EnumRow& row) {
   row.call(e);
   return 0;
 }
-const EnumRow kEnumSetters[] = {
+constexpr EnumRow kEnumSetters[] = {
     {"Clear", 1, [](const GLenum* e) { glClear(e[0]); }},
     {"CullFace", 1, [](const GLenum* e) { glCullFace(e[0]); }},
     {"DepthFunc", 1, [](const GLenum* e) { glDepthFunc(e[0]); }},
@@ -743,15 +541,17 @@ struct NumberRow {
 int RunNumber(lua_State* L, const NumberRow& row) {
   lua_Number n[6];
   for (int i = 0; i < row.args; ++i) {
-    if (!glbind_number_at(L, i + 1, &n[i]))
-      return row.string_error ? glbind_string_error(L, row.name) : glbind_arg_error(L, row.name);
+    if (!glbind_number_at(L, i + 1, &n[i])) {
+      if (row.string_error)
+        glbind_string_error(L, row.name);
+      else
+        glbind_arg_error(L, row.name);
+    }
   }
   row.call(n);
   return 0;
 }
-GLint I(lua_Number n) { return glbind_to_int(n); }
-GLfloat F(lua_Number n) { return glbind_to_float(n); }
-const NumberRow kNumberSetters[] = {
+constexpr NumberRow kNumberSetters[] = {
     {"Viewport", 4, false, [](const lua_Number* n) { glViewport(I(n[0]), I(n[1]), I(n[2]), I(n[3])); }},
     {"Scissor", 4, false, [](const lua_Number* n) { glScissor(I(n[0]), I(n[1]), I(n[2]), I(n[3])); }},
     {"Translate", 3, false, [](const lua_Number* n) { glTranslated(n[0], n[1], n[2]); }},
@@ -773,7 +573,7 @@ const NumberRow kNumberSetters[] = {
 // -- Flags and tests (each its own rule) --
 
 int DepthMask(lua_State* L) {
-  if (!lua_isboolean(L, 1)) return glbind_arg_error(L, "DepthMask");
+  if (!lua_isboolean(L, 1)) glbind_arg_error(L, "DepthMask");
   glDepthMask(lua_toboolean(L, 1) ? GL_TRUE : GL_FALSE);
   return 0;
 }
@@ -782,16 +582,16 @@ int DepthMask(lua_State* L) {
 // (the secondary colour or fog coordinate arrays of later versions, named by
 // joined names) through a pointer the binding never set.
 int EnableClientState(lua_State* L) {
-  GLenum array = ReadEnum(L, "EnableClientState", 1);
+  GLenum array = glbind_read_enum(L, "EnableClientState", 1);
   GlClientArray kind = glbind_array_of_state(array);
-  if (kind == GLBIND_ARRAY_KINDS) return glbind_string_error(L, "EnableClientState");
+  if (kind == GLBIND_ARRAY_KINDS) glbind_string_error(L, "EnableClientState");
   glEnableClientState(array);
   GlContextState::ClientArrayEnabled(array);
   return 0;
 }
 
 int IsEnabled(lua_State* L) {
-  GLenum cap = ReadEnum(L, "IsEnabled", 1);
+  GLenum cap = glbind_read_enum(L, "IsEnabled", 1);
   lua_pushboolean(L, glIsEnabled(cap) == GL_TRUE);
   return 1;
 }
@@ -808,16 +608,16 @@ int StencilMask(lua_State* L) {
 }
 
 int StencilFunc(lua_State* L) {
-  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) return glbind_arg_error(L, "StencilFunc");
-  GLenum func = ReadEnum(L, "StencilFunc", 1);
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) glbind_arg_error(L, "StencilFunc");
+  GLenum func = glbind_read_enum(L, "StencilFunc", 1);
   GLint ref = glbind_to_int(lua_tonumber(L, 2));
   glStencilFunc(func, ref, ReadMask(L, "StencilFunc", 3));
   return 0;
 }
 
 int AlphaFunc(lua_State* L) {
-  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) return glbind_arg_error(L, "AlphaFunc");
-  GLenum func = ReadEnum(L, "AlphaFunc", 1);
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) glbind_arg_error(L, "AlphaFunc");
+  GLenum func = glbind_read_enum(L, "AlphaFunc", 1);
   glAlphaFunc(func, glbind_to_float(lua_tonumber(L, 2)));
   return 0;
 }
@@ -843,7 +643,7 @@ int RunParam(lua_State* L, const ParamRow& row) {
       int n = get_arrayf(L, value, &values);
       if (n < row.count(pname)) {
         free(values);
-        return glbind_arg_error(L, row.name);
+        glbind_arg_error(L, row.name);
       }
       GLfloat v[kVectorValues] = {0};
       memcpy(v, values, sizeof(GLfloat) * (n < kVectorValues ? n : kVectorValues));
@@ -862,9 +662,9 @@ int RunParam(lua_State* L, const ParamRow& row) {
     default:
       break;
   }
-  return glbind_arg_error(L, row.name);
+  glbind_arg_error(L, row.name);
 }
-const ParamRow kParamSetters[] = {
+constexpr ParamRow kParamSetters[] = {
     {"Light", 2, [](GLenum p) { return CountOf(kLightCounts, p); },
      [](const GLenum* e, const GLfloat* v) { glLightfv(e[0], e[1], v); },
      [](const GLenum* e, GLfloat v) { glLightf(e[0], e[1], v); }, nullptr},
@@ -903,19 +703,19 @@ int RunVector(lua_State* L, const VectorRow& row) {
     int n = get_arrayd(L, first, &values);
     if (n < row.values) {
       free(values);
-      return glbind_arg_error(L, row.name);
+      glbind_arg_error(L, row.name);
     }
     memcpy(v, values, sizeof(GLdouble) * row.values);
     free(values);
   } else if (row.loose) {
     for (int i = 0; i < row.values; ++i) v[i] = ReadNumber(L, row.name, first + i);
   } else {
-    return glbind_arg_error(L, row.name);
+    glbind_arg_error(L, row.name);
   }
   row.call(e, v);
   return 0;
 }
-const VectorRow kVectors[] = {
+constexpr VectorRow kVectors[] = {
     {"Normal", 0, 3, true, [](const GLenum*, const GLdouble* v) { glNormal3dv(v); }},
     {"LoadMatrix", 0, 16, false, [](const GLenum*, const GLdouble* v) { glLoadMatrixd(v); }},
     {"MultMatrix", 0, 16, false, [](const GLenum*, const GLdouble* v) { glMultMatrixd(v); }},
@@ -925,8 +725,8 @@ const VectorRow kVectors[] = {
 // -- Textures and drawing --
 
 int BindTexture(lua_State* L) {
-  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) return glbind_arg_error(L, "BindTexture");
-  GLenum target = ReadEnum(L, "BindTexture", 1);
+  if (!lua_isstring(L, 1) || !lua_isnumber(L, 2)) glbind_arg_error(L, "BindTexture");
+  GLenum target = glbind_read_enum(L, "BindTexture", 1);
   glBindTexture(target, glbind_to_uint(lua_tonumber(L, 2)));
   return 0;
 }
@@ -934,13 +734,13 @@ int BindTexture(lua_State* L) {
 int GenTextures(lua_State* L) {
   lua_Number number = ReadNumber(L, "GenTextures", 1);
   GLint n = glbind_to_int(number);
-  if (n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "GenTextures");
+  if (n > GLBIND_MAX_NAMES) glbind_arg_error(L, "GenTextures");
   if (n <= 0) {
     lua_newtable(L);
     return 1;
   }
   GLuint* ids = static_cast<GLuint*>(glbind_alloc(n, sizeof(GLuint)));
-  if (!ids) return glbind_arg_error(L, "GenTextures");
+  if (!ids) glbind_arg_error(L, "GenTextures");
   glGenTextures(n, ids);
   lua_createtable(L, n, 0);
   for (GLint i = 0; i < n; ++i) set_field(L, static_cast<unsigned>(i + 1), ids[i]);
@@ -949,10 +749,10 @@ int GenTextures(lua_State* L) {
 }
 
 int DeleteTextures(lua_State* L) {
-  if (!lua_istable(L, 1)) return glbind_arg_error(L, "DeleteTextures");
+  if (!lua_istable(L, 1)) glbind_arg_error(L, "DeleteTextures");
   GLuint* ids = nullptr;
   int n = get_arrayui(L, 1, &ids);
-  if (n < 0) return glbind_arg_error(L, "DeleteTextures");
+  if (n < 0) glbind_arg_error(L, "DeleteTextures");
   GlContextState::CallDeleteTextures(n, ids);
   free(ids);
   return 0;
@@ -960,32 +760,32 @@ int DeleteTextures(lua_State* L) {
 
 int DrawArrays(lua_State* L) {
   if (!lua_isstring(L, 1) || !lua_isnumber(L, 2) || !lua_isnumber(L, 3))
-    return glbind_arg_error(L, "DrawArrays");
-  GLenum mode = ReadEnum(L, "DrawArrays", 1);
+    glbind_arg_error(L, "DrawArrays");
+  GLenum mode = glbind_read_enum(L, "DrawArrays", 1);
   GLint first = glbind_to_int(lua_tonumber(L, 2));
   GLint count = glbind_to_int(lua_tonumber(L, 3));
   // GL reads vertices first .. first + count - 1 of every enabled array.
   if (count > 0) {
     int64_t last = static_cast<int64_t>(first) + count - 1;
     if (first < 0 || last > INT_MAX || !glbind_arrays_hold(static_cast<GLint>(last)))
-      return glbind_arg_error(L, "DrawArrays");
+      glbind_arg_error(L, "DrawArrays");
   }
   glDrawArrays(mode, first, count);
   return 0;
 }
 
 int DrawElements(lua_State* L) {
-  if (!lua_isstring(L, 1) || !lua_istable(L, 2)) return glbind_arg_error(L, "DrawElements");
-  GLenum mode = ReadEnum(L, "DrawElements", 1);
+  if (!lua_isstring(L, 1) || !lua_istable(L, 2)) glbind_arg_error(L, "DrawElements");
+  GLenum mode = glbind_read_enum(L, "DrawElements", 1);
   GLushort* indices = nullptr;
   int n = get_arrayus(L, 2, &indices);
-  if (n < 0) return glbind_arg_error(L, "DrawElements");
+  if (n < 0) glbind_arg_error(L, "DrawElements");
   GLint last = -1;
   for (int i = 0; i < n; ++i)
     if (indices[i] > last) last = indices[i];
   if (!glbind_arrays_hold(last)) {
     free(indices);
-    return glbind_arg_error(L, "DrawElements");
+    glbind_arg_error(L, "DrawElements");
   }
   glDrawElements(mode, n, GL_UNSIGNED_SHORT, indices);
   free(indices);
@@ -994,20 +794,20 @@ int DrawElements(lua_State* L) {
 
 int ReadPixels(lua_State* L) {
   for (int i = 1; i <= 4; ++i)
-    if (!lua_isnumber(L, i)) return glbind_arg_error(L, "ReadPixels");
-  if (!lua_isstring(L, 5) || !lua_istable(L, 6)) return glbind_arg_error(L, "ReadPixels");
+    if (!lua_isnumber(L, i)) glbind_arg_error(L, "ReadPixels");
+  if (!lua_isstring(L, 5) || !lua_istable(L, 6)) glbind_arg_error(L, "ReadPixels");
   GLint x = glbind_to_int(lua_tonumber(L, 1)), y = glbind_to_int(lua_tonumber(L, 2));
   GLint width = glbind_to_int(lua_tonumber(L, 3)), height = glbind_to_int(lua_tonumber(L, 4));
-  GLenum format = ReadEnum(L, "ReadPixels", 5);
+  GLenum format = glbind_read_enum(L, "ReadPixels", 5);
   int components = glbind_format_components(format);
-  if (components == 0) return glbind_string_error(L, "ReadPixels");
-  if (!glbind_rect_fits(x, y, width, height)) return glbind_arg_error(L, "ReadPixels");
+  if (components == 0) glbind_string_error(L, "ReadPixels");
+  if (!glbind_rect_fits(x, y, width, height)) glbind_arg_error(L, "ReadPixels");
   // What GL writes: width x height pixels laid out by the pack settings.
   int64_t bytes =
       glbind_pixel_bytes(glbind_pixel_store(true), width, height, components, sizeof(GLfloat));
-  if (bytes < 0) return glbind_arg_error(L, "ReadPixels");
+  if (bytes < 0) glbind_arg_error(L, "ReadPixels");
   void* buffer = glbind_alloc(bytes, 1);
-  if (!buffer) return glbind_arg_error(L, "ReadPixels");
+  if (!buffer) glbind_arg_error(L, "ReadPixels");
   glReadPixels(x, y, width, height, format, GL_FLOAT, buffer);
   free(buffer);
   return 0;
@@ -1022,13 +822,13 @@ struct PointerRow {
   void (*call)(GLint size, const GLdouble* p);
 };
 int RunPointer(lua_State* L, const PointerRow& row) {
-  if (!lua_istable(L, 1)) return glbind_arg_error(L, row.name);
+  if (!lua_istable(L, 1)) glbind_arg_error(L, row.name);
   GLdouble* values = nullptr;
   int n = 0, size = 0;
   if (row.sized && lua_isnumber(L, 2)) {
     size = glbind_to_int(lua_tonumber(L, 2));
     n = get_arrayd(L, 1, &values);
-    if (n < 0) return glbind_arg_error(L, row.name);
+    if (n < 0) glbind_arg_error(L, row.name);
   } else {
     int rows = get_array2d(L, 1, &values, &size);
     if (rows >= 0) {
@@ -1036,10 +836,10 @@ int RunPointer(lua_State* L, const PointerRow& row) {
       glbind_mul(rows, size, &cells);
       n = static_cast<int>(cells);
     } else if (row.sized) {
-      return glbind_arg_error(L, row.name);
+      glbind_arg_error(L, row.name);
     } else {
       n = get_arrayd(L, 1, &values);
-      if (n < 0) return glbind_arg_error(L, row.name);
+      if (n < 0) glbind_arg_error(L, row.name);
     }
   }
   row.call(size, values);
@@ -1048,7 +848,7 @@ int RunPointer(lua_State* L, const PointerRow& row) {
   glbind_take_array(row.kind, values, n, row.sized ? size : 3);
   return 0;
 }
-const PointerRow kPointers[] = {
+constexpr PointerRow kPointers[] = {
     {"VertexPointer", GLBIND_VERTEX_ARRAY, true,
      [](GLint size, const GLdouble* p) { glVertexPointer(size, GL_DOUBLE, 0, p); }},
     {"TexCoordPointer", GLBIND_TEXCOORD_ARRAY, true,
@@ -1067,7 +867,7 @@ bool IsMaskParameter(GLenum pname) {
 }
 
 int Get(lua_State* L) {
-  if (!lua_isstring(L, 1)) return glbind_arg_error(L, "Get");
+  if (!lua_isstring(L, 1)) glbind_arg_error(L, "Get");
   GLenum pname = get_gl_enum(L, 1);
   if (IsMaskParameter(pname)) {
     GLint mask[kVectorValues] = {0};
@@ -1075,11 +875,11 @@ int Get(lua_State* L) {
     lua_pushstring(L, mask2str(mask[0]));
     return 1;
   }
-  if (pname == ENUM_ERROR) return glbind_string_error(L, "Get");
+  if (pname == ENUM_ERROR) glbind_string_error(L, "Get");
   int n = glbind_query_count(pname);
   GLdouble* values =
       static_cast<GLdouble*>(glbind_alloc(glbind_query_buffer_values(pname), sizeof(GLdouble)));
-  if (!values) return glbind_arg_error(L, "Get");
+  if (!values) glbind_arg_error(L, "Get");
   values[0] = 1234.0;  // left as it is when GL refuses the parameter
   glGetDoublev(pname, values);
   GLdouble first[16];
@@ -1096,7 +896,7 @@ int GetError(lua_State* L) {
 }
 
 int GetString(lua_State* L) {
-  GLenum name = ReadEnum(L, "GetString", 1);
+  GLenum name = glbind_read_enum(L, "GetString", 1);
   const GLubyte* text = glGetString(name);
   if (text)
     lua_pushstring(L, reinterpret_cast<const char*>(text));
@@ -1117,7 +917,7 @@ int RunTableQuery(lua_State* L, const TableQueryRow& row) {
   glbind_read_enums(L, row.name, 1, row.enums, e);
   GLdouble out[kVectorValues] = {0};
   row.call(e, out);
-  PushTable(L, out, row.count(e[row.enums - 1]));
+  glbind_push_table(L, out, row.count(e[row.enums - 1]));
   return 1;
 }
 // GL writes floats into a zero-filled buffer as long as any query's answer.
@@ -1127,7 +927,7 @@ void FloatsInto(GLdouble* out, Get get) {
   get(f);
   for (int i = 0; i < kVectorValues; ++i) out[i] = f[i];
 }
-const TableQueryRow kTableQueries[] = {
+constexpr TableQueryRow kTableQueries[] = {
     {"GetClipPlane", 1, [](GLenum) { return 4; },
      [](const GLenum* e, GLdouble* out) { glGetClipPlane(e[0], out); }},
     {"GetLight", 2, [](GLenum p) { return CountOf(kLightCounts, p); },
@@ -1141,22 +941,22 @@ const TableQueryRow kTableQueries[] = {
 };
 
 int GetTexEnv(lua_State* L) {
-  GLenum pname = ReadEnum(L, "GetTexEnv", 1);
+  GLenum pname = glbind_read_enum(L, "GetTexEnv", 1);
   if (pname == GL_TEXTURE_ENV_MODE) {
     GLint mode[kVectorValues] = {0};
     glGetTexEnviv(GL_TEXTURE_ENV, pname, mode);
     lua_pushstring(L, get_str_gl_enum(static_cast<GLenum>(mode[0])));
     return 1;
   }
-  if (pname != GL_TEXTURE_ENV_COLOR) return glbind_string_error(L, "GetTexEnv");
+  if (pname != GL_TEXTURE_ENV_COLOR) glbind_string_error(L, "GetTexEnv");
   GLdouble out[kVectorValues] = {0};
   FloatsInto(out, [](GLfloat* f) { glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, f); });
-  PushTable(L, out, 4);
+  glbind_push_table(L, out, 4);
   return 1;
 }
 
 int GetTexParameter(lua_State* L) {
-  if (!lua_isstring(L, 1) || !lua_isstring(L, 2)) return glbind_arg_error(L, "GetTexParameter");
+  if (!lua_isstring(L, 1) || !lua_isstring(L, 2)) glbind_arg_error(L, "GetTexParameter");
   // Neither name is checked: GL refuses one that names nothing.
   GLenum target = get_gl_enum(L, 1), pname = get_gl_enum(L, 2);
   if (pname == GL_TEXTURE_BORDER_COLOR || pname == GL_TEXTURE_PRIORITY) {
@@ -1166,7 +966,7 @@ int GetTexParameter(lua_State* L) {
       lua_pushnumber(L, out[0]);
       return 1;
     }
-    PushTable(L, out, 4);
+    glbind_push_table(L, out, 4);
     return 1;
   }
   GLint value[kVectorValues] = {0};
@@ -1176,7 +976,7 @@ int GetTexParameter(lua_State* L) {
 }
 
 int GetPointer(lua_State* L) {
-  GLenum pname = ReadEnum(L, "GetPointer", 1);
+  GLenum pname = glbind_read_enum(L, "GetPointer", 1);
   lua_Number number = ReadNumber(L, "GetPointer", 2);
   // Only buffers the binding holds have a known length and element type.
   const GlKeptArray* array = nullptr;
@@ -1193,84 +993,96 @@ int GetPointer(lua_State* L) {
   if (n > array->values) n = array->values;
   if (n < 0) n = 0;
   lua_createtable(L, n, 0);
-  for (GLint i = 0; i < n; ++i) {
-    lua_Number v = 0;
-    switch (kind) {
-      case GLBIND_EDGEFLAG_ARRAY: v = static_cast<const GLboolean*>(array->data)[i]; break;
-      case GLBIND_SELECT_BUFFER: v = static_cast<const GLuint*>(array->data)[i]; break;
-      case GLBIND_FEEDBACK_BUFFER: v = static_cast<const GLfloat*>(array->data)[i]; break;
-      default: v = static_cast<const GLdouble*>(array->data)[i]; break;
-    }
-    set_field(L, static_cast<unsigned>(i + 1), v);
-  }
+  for (GLint i = 0; i < n; ++i)
+    set_field(L, static_cast<unsigned>(i + 1), glbind_kept_value(kind, *array, i));
   return 1;
 }
 
-// Every common-part function by name.
-std::vector<Named> CommonFunctions() {
-  std::vector<Named> all = {
-      {"DepthMask", DepthMask},     {"IsEnabled", IsEnabled},
-      {"EnableClientState", EnableClientState},
-      {"IsTexture", IsTexture},     {"StencilMask", StencilMask},
-      {"StencilFunc", StencilFunc}, {"AlphaFunc", AlphaFunc},
-      {"BindTexture", BindTexture}, {"GenTextures", GenTextures},
-      {"DeleteTextures", DeleteTextures}, {"DrawArrays", DrawArrays},
-      {"DrawElements", DrawElements},     {"ReadPixels", ReadPixels},
-      {"Get", Get},                 {"GetError", GetError},
-      {"GetString", GetString},     {"GetTexEnv", GetTexEnv},
-      {"GetTexParameter", GetTexParameter}, {"GetPointer", GetPointer},
-  };
-  auto add = [&all](std::vector<Named> rows) { all.insert(all.end(), rows.begin(), rows.end()); };
-  add(FamilyFunctions<NoArgRow, 5, RunNoArg, &kNoArgs>());
-  add(FamilyFunctions<EnumRow, 13, RunEnum, &kEnumSetters>());
-  add(FamilyFunctions<NumberRow, 14, RunNumber, &kNumberSetters>());
-  add(FamilyFunctions<ParamRow, 5, RunParam, &kParamSetters>());
-  add(FamilyFunctions<VectorRow, 4, RunVector, &kVectors>());
-  add(FamilyFunctions<PointerRow, 4, RunPointer, &kPointers>());
-  add(FamilyFunctions<TableQueryRow, 3, RunTableQuery, &kTableQueries>());
-  return all;
-}
+// The rows of every family of the common part.
+constexpr auto kRows = glbind_join(
+    glbind_rows<kNoArgs, RunNoArg>(), glbind_rows<kEnumSetters, RunEnum>(),
+    glbind_rows<kNumberSetters, RunNumber>(), glbind_rows<kParamSetters, RunParam>(),
+    glbind_rows<kVectors, RunVector>(), glbind_rows<kPointers, RunPointer>(),
+    glbind_rows<kTableQueries, RunTableQuery>());
+static_assert(glbind_names_unique(kRows), "two rows share a name");
 
-luaL_Reg Registered(const char* name) {
-  static const std::vector<Named> all = CommonFunctions();
-  for (const Named& f : all)
-    if (strcmp(f.name, name) == 0) return {f.name, f.function};
-  LOGF("gl.%s has no wrapper\n", name);
-  abort();
-}
-
-luaL_Reg Feeder(const char* name) {
-  const luaL_Reg row = Registered(name);
-  return glbind_feeder(row.name, row.func);
-}
+// kRow<Named("Clear")> is the row named "Clear", found while compiling.
+template <size_t I>
+constexpr luaL_Reg kRow = kRows[I];
+constexpr size_t Named(const char* name) { return glbind_row_named(kRows, name); }
 
 }  // namespace
 
-// Registration order.
+// The common part's wrappers (registered as gl.<name>), in their fixed order.
 const luaL_Reg glbind_common_functions[] = {
-    Registered("AlphaFunc"),       Registered("BindTexture"),     Registered("BlendFunc"),
-    Registered("Clear"),           Registered("ClearColor"),      Registered("ClearDepth"),
-    Registered("ClearStencil"),    Registered("ColorPointer"),    Registered("CullFace"),
-    Registered("DepthFunc"),       Registered("DepthMask"),       Registered("DepthRange"),
-    Registered("Disable"),         Registered("DisableClientState"), Registered("DrawArrays"),
-    Registered("DrawElements"),    Registered("Enable"),          Registered("EnableClientState"),
-    Registered("Finish"),          Registered("Flush"),           Registered("Fog"),
-    Registered("FrontFace"),       Registered("Frustum"),         Registered("GenTextures"),
-    Registered("Get"),             Registered("GetClipPlane"),    Registered("GetError"),
-    Registered("GetLight"),        Registered("GetMaterial"),     Registered("GetPointer"),
-    Registered("GetString"),       Registered("GetTexEnv"),       Registered("GetTexParameter"),
-    Registered("Hint"),            Registered("IsEnabled"),       Registered("IsTexture"),
-    Registered("Light"),           Registered("LightModel"),      Registered("LineWidth"),
-    Registered("LoadIdentity"),    Registered("LoadMatrix"),      Registered("LogicOp"),
-    Registered("Material"),        Registered("MatrixMode"),      Registered("MultMatrix"),
-    Feeder("Normal"),              Registered("NormalPointer"),   Registered("Ortho"),
-    Registered("PointSize"),       Registered("PolygonOffset"),   Registered("PopMatrix"),
-    Registered("ReadPixels"),      Registered("Rotate"),          Registered("Scale"),
-    Registered("Scissor"),         Registered("ShadeModel"),      Registered("StencilFunc"),
-    Registered("StencilMask"),     Registered("StencilOp"),       Registered("TexCoordPointer"),
-    Registered("TexEnv"),          Registered("Translate"),       Registered("VertexPointer"),
-    Registered("Viewport"),        Registered("ClipPlane"),       Registered("DeleteTextures"),
-    Registered("PushMatrix"),      {nullptr, nullptr},
+    {"AlphaFunc", AlphaFunc},
+    {"BindTexture", BindTexture},
+    kRow<Named("BlendFunc")>,
+    kRow<Named("Clear")>,
+    kRow<Named("ClearColor")>,
+    kRow<Named("ClearDepth")>,
+    kRow<Named("ClearStencil")>,
+    kRow<Named("ColorPointer")>,
+    kRow<Named("CullFace")>,
+    kRow<Named("DepthFunc")>,
+    {"DepthMask", DepthMask},
+    kRow<Named("DepthRange")>,
+    kRow<Named("Disable")>,
+    kRow<Named("DisableClientState")>,
+    {"DrawArrays", DrawArrays},
+    {"DrawElements", DrawElements},
+    kRow<Named("Enable")>,
+    {"EnableClientState", EnableClientState},
+    kRow<Named("Finish")>,
+    kRow<Named("Flush")>,
+    kRow<Named("Fog")>,
+    kRow<Named("FrontFace")>,
+    kRow<Named("Frustum")>,
+    {"GenTextures", GenTextures},
+    {"Get", Get},
+    kRow<Named("GetClipPlane")>,
+    {"GetError", GetError},
+    kRow<Named("GetLight")>,
+    kRow<Named("GetMaterial")>,
+    {"GetPointer", GetPointer},
+    {"GetString", GetString},
+    {"GetTexEnv", GetTexEnv},
+    {"GetTexParameter", GetTexParameter},
+    kRow<Named("Hint")>,
+    {"IsEnabled", IsEnabled},
+    {"IsTexture", IsTexture},
+    kRow<Named("Light")>,
+    kRow<Named("LightModel")>,
+    kRow<Named("LineWidth")>,
+    kRow<Named("LoadIdentity")>,
+    kRow<Named("LoadMatrix")>,
+    kRow<Named("LogicOp")>,
+    kRow<Named("Material")>,
+    kRow<Named("MatrixMode")>,
+    kRow<Named("MultMatrix")>,
+    glbind_feeder(kRow<Named("Normal")>),
+    kRow<Named("NormalPointer")>,
+    kRow<Named("Ortho")>,
+    kRow<Named("PointSize")>,
+    kRow<Named("PolygonOffset")>,
+    kRow<Named("PopMatrix")>,
+    {"ReadPixels", ReadPixels},
+    kRow<Named("Rotate")>,
+    kRow<Named("Scale")>,
+    kRow<Named("Scissor")>,
+    kRow<Named("ShadeModel")>,
+    {"StencilFunc", StencilFunc},
+    {"StencilMask", StencilMask},
+    kRow<Named("StencilOp")>,
+    kRow<Named("TexCoordPointer")>,
+    kRow<Named("TexEnv")>,
+    kRow<Named("Translate")>,
+    kRow<Named("VertexPointer")>,
+    kRow<Named("Viewport")>,
+    kRow<Named("ClipPlane")>,
+    {"DeleteTextures", DeleteTextures},
+    kRow<Named("PushMatrix")>,
+    {nullptr, nullptr},
 };
 
 namespace {
@@ -1297,6 +1109,8 @@ luaL_Reg glbind_feeder(const char* name, lua_CFunction function) {
   Feeders().push_back(function);
   return {name, function};
 }
+
+luaL_Reg glbind_feeder(const luaL_Reg& row) { return glbind_feeder(row.name, row.func); }
 
 void glbind_open(lua_State* L, const luaL_Reg* functions) {
   static const luaL_Reg none[] = {{nullptr, nullptr}};

@@ -1,6 +1,6 @@
 // The GL binding's shared core: the enum dictionary, argument conversions,
-// table readers, the error texts, the query count table and the kept
-// client-array buffers that every `gl` wrapper uses.
+// table readers, the error texts and the query count table that every `gl`
+// wrapper uses; the kept client-array buffers are GlBind_arrays'.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -16,6 +16,8 @@ extern "C" {
 #include "lauxlib.h"
 #include "lua.h"
 }
+
+#include "GlBind_arrays.h"
 
 // One row of an enum name table; a table ends with a row whose name is null.
 struct gl_str_value {
@@ -114,7 +116,7 @@ enum GlFeature {
 };
 bool glbind_has(GlFeature feature);
 // Raises "gl.Name: the GL driver has no glEntry"; does not return.
-int glbind_missing_error(lua_State* L, const char* name, const char* gl_name);
+[[noreturn]] int glbind_missing_error(lua_State* L, const char* name, const char* gl_name);
 
 // Sets t[index] = value for the table t at the top of the stack.
 void set_field(lua_State* L, unsigned int index, lua_Number value);
@@ -133,10 +135,11 @@ inline bool glbind_number_at(lua_State* L, int index, lua_Number* out) {
   return *out != 0 || lua_isnumber(L, index);
 }
 
-// The two error texts; they raise a Lua error and do not return.
-// `name` is the wrapper's Lua name without "gl.", as "Viewport".
-int glbind_arg_error(lua_State* L, const char* name);
-int glbind_string_error(lua_State* L, const char* name);
+// The two error texts; they raise a Lua error and do not return (their int,
+// as luaL_error's, only lets a lua_CFunction return the call). `name` is the
+// wrapper's Lua name without "gl.", as "Viewport".
+[[noreturn]] int glbind_arg_error(lua_State* L, const char* name);
+[[noreturn]] int glbind_string_error(lua_State* L, const char* name);
 
 // luaL_openlib(L, "gl", functions, 0), each function first passing the text
 // gate (GlContextState::TextGate): a script's GL calls never see or draw with
@@ -147,69 +150,10 @@ void glbind_open(lua_State* L, const luaL_Reg* functions);
 // draw passed the gate already, so glbind_open lets these hot calls go
 // straight to their function.
 luaL_Reg glbind_feeder(const char* name, lua_CFunction function);
+luaL_Reg glbind_feeder(const luaL_Reg& row);
 
 // How many values gl.Get, gl.GetArray and gl.GetConst return for `pname`.
 int glbind_query_count(GLenum pname);
-
-// Kept client-array buffers, one per kind, owned by the binding; the
-// selection and feedback buffers are kept the same way.
-enum GlClientArray {
-  GLBIND_VERTEX_ARRAY,
-  GLBIND_TEXCOORD_ARRAY,
-  GLBIND_COLOR_ARRAY,
-  GLBIND_NORMAL_ARRAY,
-  GLBIND_INDEX_ARRAY,
-  GLBIND_EDGEFLAG_ARRAY,
-  GLBIND_ARRAY_KINDS,
-  GLBIND_SELECT_BUFFER = GLBIND_ARRAY_KINDS,  // unsigned ints
-  GLBIND_FEEDBACK_BUFFER,                     // floats
-  GLBIND_KEPT_KINDS
-};
-
-struct GlKeptArray {
-  void* data = nullptr;  // doubles, bytes for edge flags, see above for the others
-  int values = 0;        // values held
-  int components = 1;    // values per vertex
-  int depth = 0;         // client attribute stack depth when GL took it
-};
-
-// The pname that glGetPointerv answers for `kind`.
-GLenum glbind_pointer_pname(GlClientArray kind);
-// Bytes per value of `kind`'s buffer.
-size_t glbind_kept_value_bytes(GlClientArray kind);
-
-// Replaces the kept buffer of `kind` with `data` (malloc'd, `values` long,
-// `components` per vertex), releasing the previous one: for callers that
-// know GL took `data` and no saved client state points at the old buffer.
-void glbind_keep_array(GlClientArray kind, void* data, int values, int components);
-// For the wrappers, right after the pointer call (glVertexPointer,
-// glSelectBuffer...) with `data`: asks GL which buffer it points at now and
-// keeps that one. True when GL took `data`; false when GL refused the call
-// (then `data` is freed and the old buffer stays). A replaced buffer that the
-// client attribute stack may restore is held until no saved state can.
-bool glbind_take_array(GlClientArray kind, void* data, int values, int components);
-// After glPopClientAttrib: the restored pointers become the kept buffers;
-// buffers that no saved state can point at any more are freed.
-void glbind_client_attrib_popped();
-// The buffer GL points at for `kind` if the binding holds it (the kept one or
-// one held for the attribute stack), or null.
-const GlKeptArray* glbind_gl_array(GlClientArray kind);
-const GlKeptArray& glbind_kept_array(GlClientArray kind);
-// Vertices the kept buffer of `kind` holds.
-int glbind_kept_vertices(GlClientArray kind);
-// The kept kind that GL's client array `state` (GL_VERTEX_ARRAY ...) reads,
-// or GLBIND_ARRAY_KINDS for any other value.
-GlClientArray glbind_array_of_state(GLenum state);
-// Vertices every client array enabled in GL holds (INT32_MAX with none
-// enabled). Asks GL: only outside glBegin/glEnd.
-int64_t glbind_readable_vertices();
-// True when every client array that is enabled in GL holds vertex
-// `last_index`: the draw wrappers refuse a call that would read past a buffer.
-bool glbind_arrays_hold(GLint last_index);
-
-// Vertices every array that may be enabled holds, while GL may be in a
-// primitive and answers no queries (GlContextState remembers the enables).
-int64_t glbind_remembered_vertices();
 
 // Opening: luaopen_opengl fills the dictionaries and opens the common and
 // main parts into `gl`; luaopen_opengl_ext adds the extension part.

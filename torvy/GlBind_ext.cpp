@@ -2,36 +2,13 @@
 #include "GlBind_ext.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <utility>
-#include <vector>
 
+#include "GlBind_readers.h"
+#include "GlBind_rows.h"
 #include "Vund/source/Base.h"
 #include "Vund/source/GlContextState.h"
 
 namespace {
-
-template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
-          size_t I>
-int CallRow(lua_State* L) {
-  return Run(L, (*Rows)[I]);
-}
-
-struct Named {
-  const char* name;
-  lua_CFunction function;
-};
-
-template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N],
-          size_t... I>
-void AddRows(std::vector<Named>* all, std::index_sequence<I...>) {
-  all->insert(all->end(), {Named{(*Rows)[I].name, &CallRow<Row, N, Run, Rows, I>}...});
-}
-
-template <typename Row, size_t N, int (*Run)(lua_State*, const Row&), const Row (*Rows)[N]>
-void Add(std::vector<Named>* all) {
-  AddRows<Row, N, Run, Rows>(all, std::make_index_sequence<N>());
-}
 
 // libepoxy aborts on a missing entry point: ask the driver first.
 void Require(lua_State* L, GlFeature feature, const char* name, const char* gl_name) {
@@ -58,7 +35,7 @@ int RunId(lua_State* L, const IdRow& row) {
   row.call(id);
   return 0;
 }
-const IdRow kIdCalls[] = {
+constexpr IdRow kIdCalls[] = {
     {"CompileShader", "glCompileShader", 1, [](const GLuint* id) { glCompileShader(id[0]); }},
     {"AttachShader", "glAttachShader", 2, [](const GLuint* id) { glAttachShader(id[0], id[1]); }},
     {"LinkProgram", "glLinkProgram", 1, [](const GLuint* id) { glLinkProgram(id[0]); }},
@@ -68,7 +45,7 @@ const IdRow kIdCalls[] = {
 int ShaderSource(lua_State* L) {
   Require(L, GLBIND_FEATURE_SHADERS, "ShaderSource", "glShaderSource");
   GLuint id = ReadId(L, "ShaderSource", 1);
-  if (!lua_isstring(L, 2)) return glbind_arg_error(L, "ShaderSource");
+  if (!lua_isstring(L, 2)) glbind_arg_error(L, "ShaderSource");
   size_t length = 0;
   const GLchar* text = lua_tolstring(L, 2, &length);
   GLint size = length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<GLint>(length);
@@ -87,8 +64,7 @@ struct ObjectRow {
 int RunStatus(lua_State* L, const ObjectRow& row) {
   Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
   GLuint id = ReadId(L, row.name, 1);
-  GLenum pname = 0;
-  glbind_read_enums(L, row.name, 2, 1, &pname);
+  GLenum pname = glbind_read_enum(L, row.name, 2);
   GLint value[16] = {0};  // a query GL refuses leaves 0: "FALSE"
   row.getiv(id, pname, value);
   lua_pushstring(L, get_str_gl_enum(static_cast<GLenum>(value[0])));
@@ -104,20 +80,20 @@ int RunInfoLog(lua_State* L, const ObjectRow& row) {
     return 1;
   }
   GLchar* text = static_cast<GLchar*>(glbind_alloc(length[0], 1));
-  if (!text) return glbind_arg_error(L, row.name);
+  if (!text) glbind_arg_error(L, row.name);
   GLsizei written = 0;
   row.log(id, length[0], &written, text);
   lua_pushlstring(L, text, static_cast<size_t>(length[0] - 1));
   free(text);
   return 1;
 }
-const ObjectRow kStatusQueries[] = {
+constexpr ObjectRow kStatusQueries[] = {
     {"GetShader", "glGetShaderiv", [](GLuint id, GLenum p, GLint* v) { glGetShaderiv(id, p, v); },
      nullptr},
     {"GetProgram", "glGetProgramiv",
      [](GLuint id, GLenum p, GLint* v) { glGetProgramiv(id, p, v); }, nullptr},
 };
-const ObjectRow kInfoLogs[] = {
+constexpr ObjectRow kInfoLogs[] = {
     {"GetShaderInfoLog", "glGetShaderInfoLog",
      [](GLuint id, GLenum p, GLint* v) { glGetShaderiv(id, p, v); },
      [](GLuint id, GLsizei n, GLsizei* w, GLchar* t) { glGetShaderInfoLog(id, n, w, t); }},
@@ -137,11 +113,11 @@ struct ValuesRow {
 int RunValues(lua_State* L, const ValuesRow& row) {
   Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
   int k = lua_gettop(L) - 1;
-  if (k < 1 || !lua_isnumber(L, 1)) return glbind_arg_error(L, row.name);
+  if (k < 1 || !lua_isnumber(L, 1)) glbind_arg_error(L, row.name);
   GLfloat f[4] = {0};
   GLint i[4] = {0};
   for (int a = 0; a < k; ++a) {
-    if (!lua_isnumber(L, a + 2)) return glbind_arg_error(L, row.name);
+    if (!lua_isnumber(L, a + 2)) glbind_arg_error(L, row.name);
     if (a >= 4) continue;  // values after the fourth are ignored
     lua_Number v = lua_tonumber(L, a + 2);
     f[a] = glbind_to_float(v);
@@ -150,7 +126,7 @@ int RunValues(lua_State* L, const ValuesRow& row) {
   row.call(lua_tonumber(L, 1), k < 4 ? k : 4, f, i);
   return 0;
 }
-const ValuesRow kValueCalls[] = {
+constexpr ValuesRow kValueCalls[] = {
     {"UniformI", "glUniform1iv", true,
      [](lua_Number where, int n, const GLfloat*, const GLint* v) {
        GLint at = glbind_to_int(where);
@@ -191,11 +167,11 @@ struct LocationRow {
 int RunLocation(lua_State* L, const LocationRow& row) {
   Require(L, GLBIND_FEATURE_SHADERS, row.name, row.gl_name);
   GLuint program = ReadId(L, row.name, 1);
-  if (!lua_isstring(L, 2)) return glbind_arg_error(L, row.name);
+  if (!lua_isstring(L, 2)) glbind_arg_error(L, row.name);
   lua_pushnumber(L, row.call(program, lua_tostring(L, 2)));
   return 1;
 }
-const LocationRow kLocations[] = {
+constexpr LocationRow kLocations[] = {
     {"GetUniformLocation", "glGetUniformLocation",
      [](GLuint p, const GLchar* n) { return glGetUniformLocation(p, n); }},
     {"GetAttribLocation", "glGetAttribLocation",
@@ -213,7 +189,7 @@ struct FramebufferRow {
 int RunFramebuffer(lua_State* L, const FramebufferRow& row) {
   Require(L, GLBIND_FEATURE_FRAMEBUFFERS, row.name, row.gl_name);
   for (int i = 0; i < row.numbers; ++i)
-    if (!lua_isnumber(L, row.enums + 1 + i)) return glbind_arg_error(L, row.name);
+    if (!lua_isnumber(L, row.enums + 1 + i)) glbind_arg_error(L, row.name);
   GLenum e[3];
   glbind_read_enums(L, row.name, 1, row.enums, e);
   lua_Number n[2];
@@ -221,9 +197,7 @@ int RunFramebuffer(lua_State* L, const FramebufferRow& row) {
   row.call(e, n);
   return 0;
 }
-GLuint U(lua_Number n) { return glbind_to_uint(n); }
-GLint I(lua_Number n) { return glbind_to_int(n); }
-const FramebufferRow kFramebufferCalls[] = {
+constexpr FramebufferRow kFramebufferCalls[] = {
     {"BindFramebuffer", "glBindFramebuffer", 1, 1,
      [](const GLenum* e, const lua_Number* n) { glBindFramebuffer(e[0], U(n[0])); }},
     {"BindRenderbuffer", "glBindRenderbuffer", 1, 1,
@@ -244,8 +218,7 @@ const FramebufferRow kFramebufferCalls[] = {
 
 int CheckFramebufferStatus(lua_State* L) {
   Require(L, GLBIND_FEATURE_FRAMEBUFFERS, "CheckFramebufferStatus", "glCheckFramebufferStatus");
-  GLenum target = 0;
-  glbind_read_enums(L, "CheckFramebufferStatus", 1, 1, &target);
+  GLenum target = glbind_read_enum(L, "CheckFramebufferStatus", 1);
   // 0 (GL's error answer) is "FALSE"; statuses without a name "ENUM_ERROR".
   lua_pushstring(L, get_str_gl_enum(glCheckFramebufferStatus(target)));
   return 1;
@@ -260,22 +233,22 @@ int TexImage2D(lua_State* L) {
   if (!lua_isstring(L, 1) || !lua_isnumber(L, 2) ||
       !(lua_type(L, 3) == LUA_TSTRING || lua_type(L, 3) == LUA_TNUMBER) || !lua_isnumber(L, 4) ||
       !lua_isnumber(L, 5) || !lua_isnumber(L, 6) || !lua_isstring(L, 7) || !lua_isstring(L, 8))
-    return glbind_arg_error(L, name);
+    glbind_arg_error(L, name);
   GLenum target = get_gl_enum(L, 1), format = get_gl_enum(L, 7), type = get_gl_enum(L, 8);
   GLenum internal = lua_type(L, 3) == LUA_TSTRING ? get_gl_enum(L, 3) : 0;
   if (target == ENUM_ERROR || format == ENUM_ERROR || type == ENUM_ERROR || internal == ENUM_ERROR)
-    return glbind_string_error(L, name);
+    glbind_string_error(L, name);
   lua_Integer width = lua_tointeger(L, 4), height = lua_tointeger(L, 5);
   // Texels are words: a size past the buffer cap is refused; a negative
   // size makes no buffer, and GL refuses it.
   int64_t texels = 0;
   if (width > 0 && height > 0 &&
       !glbind_mul(width, height, &texels, GLBIND_MAX_BUFFER_BYTES / 4))
-    return glbind_arg_error(L, name);
+    glbind_arg_error(L, name);
   uint32_t* words = nullptr;
   if (texels > 0) {
     words = static_cast<uint32_t*>(glbind_alloc(texels, sizeof(uint32_t)));
-    if (!words) return glbind_arg_error(L, name);
+    if (!words) glbind_arg_error(L, name);
     uint32_t base = g_pattern_counter + 0x80000080u;
     for (int64_t i = 0; i < texels; ++i) words[i] = base + 256u * static_cast<uint32_t>(i);
   }
@@ -292,42 +265,44 @@ int TexImage2D(lua_State* L) {
   return 0;
 }
 
-std::vector<Named> ExtFunctions() {
-  std::vector<Named> all = {{"ShaderSource", ShaderSource},
-                            {"CheckFramebufferStatus", CheckFramebufferStatus},
-                            {"TexImage2D", TexImage2D}};
-  Add<IdRow, 4, RunId, &kIdCalls>(&all);
-  Add<ObjectRow, 2, RunStatus, &kStatusQueries>(&all);
-  Add<ObjectRow, 2, RunInfoLog, &kInfoLogs>(&all);
-  Add<ValuesRow, 3, RunValues, &kValueCalls>(&all);
-  Add<LocationRow, 2, RunLocation, &kLocations>(&all);
-  Add<FramebufferRow, 5, RunFramebuffer, &kFramebufferCalls>(&all);
-  return all;
-}
+// The rows of every family of the extension part.
+constexpr auto kRows = glbind_join(
+    glbind_rows<kIdCalls, RunId>(), glbind_rows<kStatusQueries, RunStatus>(),
+    glbind_rows<kInfoLogs, RunInfoLog>(), glbind_rows<kValueCalls, RunValues>(),
+    glbind_rows<kLocations, RunLocation>(), glbind_rows<kFramebufferCalls, RunFramebuffer>());
+static_assert(glbind_names_unique(kRows), "two rows share a name");
 
-luaL_Reg Registered(const char* name) {
-  static const std::vector<Named> all = ExtFunctions();
-  for (const Named& f : all)
-    if (strcmp(f.name, name) == 0) return {f.name, f.function};
-  LOGF("gl.%s has no wrapper\n", name);
-  abort();
-}
+// kRow<Named("UseProgram")> is the row named "UseProgram", found while compiling.
+template <size_t I>
+constexpr luaL_Reg kRow = kRows[I];
+constexpr size_t Named(const char* name) { return glbind_row_named(kRows, name); }
 
 }  // namespace
 
-// Registration order.
+// The extension part's wrappers (registered as gl.<name>), in their fixed order.
 const luaL_Reg glbind_ext_functions[] = {
-    Registered("ShaderSource"),         Registered("CompileShader"),
-    Registered("AttachShader"),         Registered("LinkProgram"),
-    Registered("UseProgram"),           Registered("GetShaderInfoLog"),
-    Registered("GetProgramInfoLog"),    Registered("GetShader"),
-    Registered("GetProgram"),           Registered("UniformI"),
-    Registered("UniformF"),             Registered("GetUniformLocation"),
-    Registered("VertexAttribF"),        Registered("GetAttribLocation"),
-    Registered("BindFramebuffer"),      Registered("BindRenderbuffer"),
-    Registered("RenderbufferStorage"),  Registered("FramebufferRenderbuffer"),
-    Registered("FramebufferTexture2D"), Registered("CheckFramebufferStatus"),
-    Registered("TexImage2D"),           {nullptr, nullptr},
+    {"ShaderSource", ShaderSource},
+    kRow<Named("CompileShader")>,
+    kRow<Named("AttachShader")>,
+    kRow<Named("LinkProgram")>,
+    kRow<Named("UseProgram")>,
+    kRow<Named("GetShaderInfoLog")>,
+    kRow<Named("GetProgramInfoLog")>,
+    kRow<Named("GetShader")>,
+    kRow<Named("GetProgram")>,
+    kRow<Named("UniformI")>,
+    kRow<Named("UniformF")>,
+    kRow<Named("GetUniformLocation")>,
+    kRow<Named("VertexAttribF")>,
+    kRow<Named("GetAttribLocation")>,
+    kRow<Named("BindFramebuffer")>,
+    kRow<Named("BindRenderbuffer")>,
+    kRow<Named("RenderbufferStorage")>,
+    kRow<Named("FramebufferRenderbuffer")>,
+    kRow<Named("FramebufferTexture2D")>,
+    {"CheckFramebufferStatus", CheckFramebufferStatus},
+    {"TexImage2D", TexImage2D},
+    {nullptr, nullptr},
 };
 
 int luaopen_opengl_ext(lua_State* L) {

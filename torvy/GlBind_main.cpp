@@ -1,13 +1,14 @@
 // The GL binding's main part, its enum name table and the opener of `gl`.
 //
 // Most wrappers are rows of a few families: a family reads and checks its
-// arguments one way and the row says which GL call gets them. Rows are
-// registered by index (Fixed<3> is row 3 of kFixed), in the list's order.
+// arguments one way and the row says which GL call gets them (GlBind_rows.h).
 #include "GlBind_common.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "GlBind_readers.h"
+#include "GlBind_rows.h"
 #include "Vund/source/GlContextState.h"
 
 const gl_str_value glbind_enum_table[] = {
@@ -30,28 +31,6 @@ void CheckListCall(lua_State* L, const char* name) {
                "incorrect argument to function 'gl.%s': no list call between gl.Begin and "
                "gl.End while a list is compiled",
                name);
-}
-
-// An enum argument that must be text and name something.
-GLenum NameArg(lua_State* L, int index, const char* name) {
-  GLenum value = 0;
-  glbind_read_enums(L, name, index, 1, &value);
-  return value;
-}
-
-// Element k of the table at `index` as a number (0 for anything else).
-lua_Number Element(lua_State* L, int index, int k) {
-  lua_rawgeti(L, index, k);
-  lua_Number n = lua_tonumber(L, -1);
-  lua_pop(L, 1);
-  return n;
-}
-
-// Pushes a new table of `count` values.
-template <typename T>
-void PushTable(lua_State* L, const T* values, int count) {
-  lua_createtable(L, count > 0 ? count : 0, 0);
-  for (int i = 0; i < count; ++i) set_field(L, static_cast<unsigned>(i + 1), values[i]);
 }
 
 // Component counts of evaluator targets.
@@ -91,14 +70,10 @@ struct FixedRow {
   int (*call)(lua_State* L, const Arg* a);
 };
 
-GLint I(const Arg& a) { return glbind_to_int(a.n); }
-GLuint U(const Arg& a) { return glbind_to_uint(a.n); }
-GLfloat F(const Arg& a) { return glbind_to_float(a.n); }
-
 int ArrayElementCall(lua_State* L, const Arg* a);
 
 constexpr FixedRow kFixed[] = {
-    {"Accum", "en", false, [](lua_State*, const Arg* a) { glAccum(a[0].e, F(a[1])); return 0; }},
+    {"Accum", "en", false, [](lua_State*, const Arg* a) { glAccum(a[0].e, F(a[1].n)); return 0; }},
     {"ArrayElement", "n", false, ArrayElementCall},
     {"Begin", "e", false,
      [](lua_State*, const Arg* a) { GlContextState::Begin(a[0].e); return 0; }},
@@ -106,25 +81,28 @@ constexpr FixedRow kFixed[] = {
      [](lua_State* L, const Arg* a) {
        CheckListCall(L, "CallList");
        GlContextState::ListCalled();
-       glCallList(U(a[0]));
+       glCallList(U(a[0].n));
        return 0;
      }},
     {"ClearAccum", "nnnn", false,
-     [](lua_State*, const Arg* a) { glClearAccum(F(a[0]), F(a[1]), F(a[2]), F(a[3])); return 0; }},
-    {"ClearIndex", "n", false, [](lua_State*, const Arg* a) { glClearIndex(F(a[0])); return 0; }},
+     [](lua_State*, const Arg* a) {
+       glClearAccum(F(a[0].n), F(a[1].n), F(a[2].n), F(a[3].n));
+       return 0;
+     }},
+    {"ClearIndex", "n", false, [](lua_State*, const Arg* a) { glClearIndex(F(a[0].n)); return 0; }},
     {"ColorMaterial", "ee", false,
      [](lua_State*, const Arg* a) { glColorMaterial(a[0].e, a[1].e); return 0; }},
     {"CopyPixels", "nnnne", false,
      [](lua_State* L, const Arg* a) {
-       if (!glbind_rect_fits(I(a[0]), I(a[1]), I(a[2]), I(a[3])))
-         return glbind_arg_error(L, "CopyPixels");
-       glCopyPixels(I(a[0]), I(a[1]), I(a[2]), I(a[3]), a[4].e);
+       if (!glbind_rect_fits(I(a[0].n), I(a[1].n), I(a[2].n), I(a[3].n)))
+         glbind_arg_error(L, "CopyPixels");
+       glCopyPixels(I(a[0].n), I(a[1].n), I(a[2].n), I(a[3].n), a[4].e);
        return 0;
      }},
     {"DeleteLists", "nn", false,
      [](lua_State* L, const Arg* a) {
-       if (a[1].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "DeleteLists");
-       GlContextState::CallDeleteLists(U(a[0]), I(a[1]));
+       if (a[1].n > GLBIND_MAX_NAMES) glbind_arg_error(L, "DeleteLists");
+       GlContextState::CallDeleteLists(U(a[0].n), I(a[1].n));
        return 0;
      }},
     {"DrawBuffer", "e", false, [](lua_State*, const Arg* a) { glDrawBuffer(a[0].e); return 0; }},
@@ -132,33 +110,34 @@ constexpr FixedRow kFixed[] = {
     {"EndList", "", false, [](lua_State*, const Arg*) { GlContextState::EndList(); return 0; }},
     {"GenLists", "n", false,
      [](lua_State* L, const Arg* a) {
-       if (a[0].n > GLBIND_MAX_NAMES) return glbind_arg_error(L, "GenLists");
-       lua_pushnumber(L, glGenLists(I(a[0])));
+       if (a[0].n > GLBIND_MAX_NAMES) glbind_arg_error(L, "GenLists");
+       lua_pushnumber(L, glGenLists(I(a[0].n)));
        return 1;
      }},
     {"IndexMask", "m", false, [](lua_State*, const Arg* a) { glIndexMask(a[0].e); return 0; }},
     {"InitNames", "", false, [](lua_State*, const Arg*) { glInitNames(); return 0; }},
     {"IsList", "n", false,
      [](lua_State* L, const Arg* a) {
-       lua_pushboolean(L, glIsList(U(a[0])));
+       lua_pushboolean(L, glIsList(U(a[0].n)));
        return 1;
      }},
     {"LineStipple", "nm", false,
      [](lua_State*, const Arg* a) {
-       glLineStipple(I(a[0]), static_cast<GLushort>(a[1].e & 0xFFFF));
+       glLineStipple(I(a[0].n), static_cast<GLushort>(a[1].e & 0xFFFF));
        return 0;
      }},
-    {"ListBase", "n", false, [](lua_State*, const Arg* a) { glListBase(U(a[0])); return 0; }},
-    {"LoadName", "n", false, [](lua_State*, const Arg* a) { glLoadName(U(a[0])); return 0; }},
+    {"ListBase", "n", false, [](lua_State*, const Arg* a) { glListBase(U(a[0].n)); return 0; }},
+    {"LoadName", "n", false, [](lua_State*, const Arg* a) { glLoadName(U(a[0].n)); return 0; }},
     {"NewList", "ne", false,
-     [](lua_State*, const Arg* a) { GlContextState::NewList(U(a[0]), a[1].e); return 0; }},
-    {"PassThrough", "n", true, [](lua_State*, const Arg* a) { glPassThrough(F(a[0])); return 0; }},
+     [](lua_State*, const Arg* a) { GlContextState::NewList(U(a[0].n), a[1].e); return 0; }},
+    {"PassThrough", "n", true,
+     [](lua_State*, const Arg* a) { glPassThrough(F(a[0].n)); return 0; }},
     {"PixelStore", "ev", false,
-     [](lua_State*, const Arg* a) { glPixelStoref(a[0].e, F(a[1])); return 0; }},
+     [](lua_State*, const Arg* a) { glPixelStoref(a[0].e, F(a[1].n)); return 0; }},
     {"PixelTransfer", "ev", false,
-     [](lua_State*, const Arg* a) { glPixelTransferf(a[0].e, F(a[1])); return 0; }},
+     [](lua_State*, const Arg* a) { glPixelTransferf(a[0].e, F(a[1].n)); return 0; }},
     {"PixelZoom", "nn", true,
-     [](lua_State*, const Arg* a) { glPixelZoom(F(a[0]), F(a[1])); return 0; }},
+     [](lua_State*, const Arg* a) { glPixelZoom(F(a[0].n), F(a[1].n)); return 0; }},
     {"PolygonMode", "ee", false,
      [](lua_State*, const Arg* a) { glPolygonMode(a[0].e, a[1].e); return 0; }},
     {"PopAttrib", "", false, [](lua_State*, const Arg*) { glPopAttrib(); return 0; }},
@@ -173,7 +152,7 @@ constexpr FixedRow kFixed[] = {
     {"PushAttrib", "e", false, [](lua_State*, const Arg* a) { glPushAttrib(a[0].e); return 0; }},
     {"PushClientAttrib", "e", false,
      [](lua_State*, const Arg* a) { glPushClientAttrib(a[0].e); return 0; }},
-    {"PushName", "n", false, [](lua_State*, const Arg* a) { glPushName(U(a[0])); return 0; }},
+    {"PushName", "n", false, [](lua_State*, const Arg* a) { glPushName(U(a[0].n)); return 0; }},
     {"ReadBuffer", "e", false, [](lua_State*, const Arg* a) { glReadBuffer(a[0].e); return 0; }},
     {"RenderMode", "e", false, [](lua_State*, const Arg* a) { glRenderMode(a[0].e); return 0; }},
     {"ColorMask", "bbbb", false,
@@ -196,8 +175,10 @@ int RunFixed(lua_State* L, const FixedRow& row) {
     const int index = i + 1;
     if (row.sig[i] == 'n') {
       if (!glbind_number_at(L, index, &a[i].n)) {
-        if (row.number_string_error) glbind_string_error(L, row.name);
-        glbind_arg_error(L, row.name);
+        if (row.number_string_error)
+          glbind_string_error(L, row.name);
+        else
+          glbind_arg_error(L, row.name);
       }
       continue;
     }
@@ -230,15 +211,10 @@ int RunFixed(lua_State* L, const FixedRow& row) {
   return row.call(L, a);
 }
 
-template <int R>
-int Fixed(lua_State* L) {
-  return RunFixed(L, kFixed[R]);
-}
-
 // glArrayElement reads vertex `index` of every enabled array, which must
 // hold it; a negative index would read before the buffers.
 int ArrayElementCall(lua_State* L, const Arg* a) {
-  GLint index = I(a[0]);
+  GLint index = I(a[0].n);
   int64_t readable = GlContextState::MayBeInPrimitive() ? glbind_remembered_vertices()
                                                         : glbind_readable_vertices();
   if (index < 0 || index >= readable) glbind_arg_error(L, "ArrayElement");
@@ -306,7 +282,7 @@ int RunVertexLike(lua_State* L, const VertexRow& row) {
     if (length == 0 && row.empty_table_error) glbind_arg_error(L, row.name);
     if (length > row.max && !row.over_uses_max) return 0;
     count = length < row.max ? length : row.max;
-    for (int k = 0; k < count; ++k) v[k] = Element(L, 1, k + 1);
+    for (int k = 0; k < count; ++k) v[k] = glbind_element(L, 1, k + 1);
   } else {
     if (given < row.loose_min) glbind_arg_error(L, row.name);
     int tested = row.loose_all_numbers ? given : (given < row.max ? given : row.max);
@@ -323,7 +299,7 @@ int RunVertexLike(lua_State* L, const VertexRow& row) {
 // The common form, a few loose numbers, read and tested in one pass with the
 // row's rules known at compile time; any other form (or a value that is no
 // number) takes the full rules of RunVertexLike.
-template <int R>
+template <size_t R>
 int VertexLike(lua_State* L) {
   constexpr const VertexRow& row = kVertexLike[R];
   const int given = lua_gettop(L);
@@ -344,8 +320,8 @@ int VertexLike(lua_State* L) {
 int Rect(lua_State* L) {
   if (lua_istable(L, 1) && lua_istable(L, 2)) {
     if (lua_objlen(L, 1) < 2 || lua_objlen(L, 2) < 2) glbind_arg_error(L, "Rect");
-    GLdouble a[2] = {Element(L, 1, 1), Element(L, 1, 2)};
-    GLdouble b[2] = {Element(L, 2, 1), Element(L, 2, 2)};
+    GLdouble a[2] = {glbind_element(L, 1, 1), glbind_element(L, 1, 2)};
+    GLdouble b[2] = {glbind_element(L, 2, 1), glbind_element(L, 2, 2)};
     glRectdv(a, b);
     return 0;
   }
@@ -405,7 +381,7 @@ int RunParam(lua_State* L, const ParamRow& row) {
     int length = static_cast<int>(lua_objlen(L, 3));
     if (length < row.table_values(pname)) glbind_arg_error(L, row.name);
     GLdouble v[16] = {0};
-    for (int k = 0; k < length && k < 16; ++k) v[k] = Element(L, 3, k + 1);
+    for (int k = 0; k < length && k < 16; ++k) v[k] = glbind_element(L, 3, k + 1);
     row.table_call(target, pname, v);
   } else if (row.number_call && lua_type(L, 3) == LUA_TNUMBER) {
     row.number_call(target, pname, lua_tonumber(L, 3));
@@ -415,11 +391,6 @@ int RunParam(lua_State* L, const ParamRow& row) {
     glbind_arg_error(L, row.name);
   }
   return 0;
-}
-
-template <int R>
-int Param(lua_State* L) {
-  return RunParam(L, kParams[R]);
 }
 
 // ---------------------------------------------------------------------------
@@ -461,11 +432,6 @@ int RunPointer(lua_State* L, const PointerRow& row) {
   return 0;
 }
 
-template <int R>
-int Pointer(lua_State* L) {
-  return RunPointer(L, kPointers[R]);
-}
-
 // ---------------------------------------------------------------------------
 // State queries by name: values as a table (doubles) or as names.
 
@@ -477,7 +443,7 @@ struct QueryRow {
 constexpr QueryRow kQueries[] = {{"GetArray", false}, {"GetConst", true}};
 
 int RunQuery(lua_State* L, const QueryRow& row) {
-  GLenum pname = NameArg(L, 1, row.name);
+  GLenum pname = glbind_read_enum(L, row.name, 1);
   // The count comes from the looked-up value; the buffer holds what GL may
   // write for it (names joined by commas can make other parameters).
   const int count = glbind_query_count(pname);
@@ -498,13 +464,8 @@ int RunQuery(lua_State* L, const QueryRow& row) {
   glGetDoublev(pname, buffer);
   for (int i = 0; i < count && i < 16; ++i) out[i] = buffer[i];
   free(buffer);
-  PushTable(L, out, count < 16 ? count : 16);
+  glbind_push_table(L, out, count < 16 ? count : 16);
   return 1;
-}
-
-template <int R>
-int Query(lua_State* L) {
-  return RunQuery(L, kQueries[R]);
 }
 
 // ---------------------------------------------------------------------------
@@ -522,7 +483,7 @@ int GetTexGen(lua_State* L) {
   }
   GLdouble v[16] = {0};
   glGetTexGendv(coord, pname, v);
-  PushTable(L, v, 4);
+  glbind_push_table(L, v, 4);
   return 1;
 }
 
@@ -590,7 +551,7 @@ GLenum PixelMapSize(GLenum map) {
 }
 
 int GetPixelMap(lua_State* L) {
-  GLenum map = NameArg(L, 1, "GetPixelMap");
+  GLenum map = glbind_read_enum(L, "GetPixelMap", 1);
   GLint size = 0, table_max = 0;
   glGetIntegerv(PixelMapSize(map), &size);
   glGetIntegerv(GL_MAX_PIXEL_MAP_TABLE, &table_max);
@@ -654,7 +615,7 @@ int GetPolygonStipple(lua_State* L) {
     GlDefaultPixels pack(GlDefaultPixels::kPack);  // 32 rows of 4 bytes, as the table
     glGetPolygonStipple(pattern);
   }
-  PushTable(L, pattern, 128);
+  glbind_push_table(L, pattern, 128);
   return 1;
 }
 
@@ -716,7 +677,7 @@ int PrioritizeTextures(lua_State* L) {
 }
 
 int PixelMap(lua_State* L) {
-  GLenum map = NameArg(L, 1, "PixelMap");
+  GLenum map = glbind_read_enum(L, "PixelMap", 1);
   if (!lua_istable(L, 2)) glbind_arg_error(L, "PixelMap");
   GLfloat* values = nullptr;
   int n = get_arrayf(L, 2, &values);
@@ -903,7 +864,7 @@ int CopyTexSubImage(lua_State* L) {
 
 int Map(lua_State* L) {
   const char* name = "Map";
-  GLenum target = NameArg(L, 1, name);
+  GLenum target = glbind_read_enum(L, name, 1);
   if (!lua_isnumber(L, 2) || !lua_isnumber(L, 3)) glbind_arg_error(L, name);
   const GLdouble u1 = lua_tonumber(L, 2), u2 = lua_tonumber(L, 3);
   const int components = MapComponents(target);
@@ -995,7 +956,7 @@ int SelectBuffer(lua_State* L) {
 
 int FeedbackBuffer(lua_State* L) {
   if (!lua_isnumber(L, 1)) glbind_arg_error(L, "FeedbackBuffer");
-  GLenum type = NameArg(L, 2, "FeedbackBuffer");
+  GLenum type = glbind_read_enum(L, "FeedbackBuffer", 2);
   GLsizei size = 0;
   if (!BufferSize(L, 1, sizeof(GLfloat), &size)) glbind_arg_error(L, "FeedbackBuffer");
   GLfloat* buffer = static_cast<GLfloat*>(glbind_alloc(size, sizeof(GLfloat)));
@@ -1005,79 +966,97 @@ int FeedbackBuffer(lua_State* L) {
   return 0;
 }
 
+template <size_t... R>
+constexpr std::array<luaL_Reg, sizeof...(R)> VertexLikeRows(std::index_sequence<R...>) {
+  return {{{kVertexLike[R].name, &VertexLike<R>}...}};
+}
+
+// The rows of every family of the main part.
+constexpr auto kRows = glbind_join(
+    glbind_rows<kFixed, RunFixed>(),
+    VertexLikeRows(std::make_index_sequence<std::size(kVertexLike)>()),
+    glbind_rows<kParams, RunParam>(), glbind_rows<kPointers, RunPointer>(),
+    glbind_rows<kQueries, RunQuery>());
+static_assert(glbind_names_unique(kRows), "two rows share a name");
+
+// kRow<Named("Begin")> is the row named "Begin", found while compiling.
+template <size_t I>
+constexpr luaL_Reg kRow = kRows[I];
+constexpr size_t Named(const char* name) { return glbind_row_named(kRows, name); }
+
 }  // namespace
 
 // The main part's wrappers (registered as gl.<name>), in their fixed order.
 const luaL_Reg glbind_main_functions[] = {
-    {kFixed[0].name, Fixed<0>},            // Accum
+    kRow<Named("Accum")>,
     {"AreTexturesResident", AreTexturesResident},
-    glbind_feeder(kFixed[1].name, Fixed<1>),  // ArrayElement
-    {kFixed[2].name, Fixed<2>},            // Begin
+    glbind_feeder(kRow<Named("ArrayElement")>),
+    kRow<Named("Begin")>,
     {"Bitmap", Bitmap},
-    {kFixed[3].name, Fixed<3>},            // CallList
+    kRow<Named("CallList")>,
     {"CallLists", CallLists},
-    {kFixed[4].name, Fixed<4>},            // ClearAccum
-    {kFixed[5].name, Fixed<5>},            // ClearIndex
-    glbind_feeder(kVertexLike[0].name, VertexLike<0>),  // Color
-    {kFixed[6].name, Fixed<6>},            // ColorMaterial
-    {kFixed[7].name, Fixed<7>},            // CopyPixels
-    {kFixed[8].name, Fixed<8>},            // DeleteLists
-    {kFixed[9].name, Fixed<9>},            // DrawBuffer
+    kRow<Named("ClearAccum")>,
+    kRow<Named("ClearIndex")>,
+    glbind_feeder(kRow<Named("Color")>),
+    kRow<Named("ColorMaterial")>,
+    kRow<Named("CopyPixels")>,
+    kRow<Named("DeleteLists")>,
+    kRow<Named("DrawBuffer")>,
     {"DrawPixels", DrawPixels},
     glbind_feeder("EdgeFlag", EdgeFlag),
-    {kPointers[0].name, Pointer<0>},       // EdgeFlagPointer
-    {kFixed[10].name, Fixed<10>},          // End
-    {kFixed[11].name, Fixed<11>},          // EndList
-    glbind_feeder(kVertexLike[1].name, VertexLike<1>),  // EvalCoord
+    kRow<Named("EdgeFlagPointer")>,
+    kRow<Named("End")>,
+    kRow<Named("EndList")>,
+    glbind_feeder(kRow<Named("EvalCoord")>),
     {"EvalMesh", EvalMesh},
-    glbind_feeder(kVertexLike[2].name, VertexLike<2>),  // EvalPoint
+    glbind_feeder(kRow<Named("EvalPoint")>),
     {"FeedbackBuffer", FeedbackBuffer},
-    {kFixed[12].name, Fixed<12>},          // GenLists
-    {kQueries[0].name, Query<0>},          // GetArray
-    {kQueries[1].name, Query<1>},          // GetConst
+    kRow<Named("GenLists")>,
+    kRow<Named("GetArray")>,
+    kRow<Named("GetConst")>,
     {"GetMap", GetMap},
     {"GetPixelMap", GetPixelMap},
     {"GetPolygonStipple", GetPolygonStipple},
     {"GetTexGen", GetTexGen},
     {"GetTexImage", GetTexImage},
     {"GetTexLevelParameter", GetTexLevelParameter},
-    glbind_feeder(kVertexLike[3].name, VertexLike<3>),  // Index
-    {kFixed[13].name, Fixed<13>},          // IndexMask
-    {kPointers[1].name, Pointer<1>},       // IndexPointer
-    {kFixed[14].name, Fixed<14>},          // InitNames
-    {kFixed[15].name, Fixed<15>},          // IsList
-    {kFixed[16].name, Fixed<16>},          // LineStipple
-    {kFixed[17].name, Fixed<17>},          // ListBase
-    {kFixed[18].name, Fixed<18>},          // LoadName
+    glbind_feeder(kRow<Named("Index")>),
+    kRow<Named("IndexMask")>,
+    kRow<Named("IndexPointer")>,
+    kRow<Named("InitNames")>,
+    kRow<Named("IsList")>,
+    kRow<Named("LineStipple")>,
+    kRow<Named("ListBase")>,
+    kRow<Named("LoadName")>,
     {"Map", Map},
     {"MapGrid", MapGrid},
-    {kFixed[19].name, Fixed<19>},          // NewList
-    {kFixed[20].name, Fixed<20>},          // PassThrough
+    kRow<Named("NewList")>,
+    kRow<Named("PassThrough")>,
     {"PixelMap", PixelMap},
-    {kFixed[22].name, Fixed<22>},          // PixelTransfer
-    {kFixed[23].name, Fixed<23>},          // PixelZoom
-    {kFixed[24].name, Fixed<24>},          // PolygonMode
+    kRow<Named("PixelTransfer")>,
+    kRow<Named("PixelZoom")>,
+    kRow<Named("PolygonMode")>,
     {"PolygonStipple", PolygonStipple},
-    {kFixed[25].name, Fixed<25>},          // PopAttrib
-    {kFixed[26].name, Fixed<26>},          // PopClientAttrib
-    {kFixed[27].name, Fixed<27>},          // PopName
+    kRow<Named("PopAttrib")>,
+    kRow<Named("PopClientAttrib")>,
+    kRow<Named("PopName")>,
     {"PrioritizeTextures", PrioritizeTextures},
-    {kFixed[29].name, Fixed<29>},          // PushClientAttrib
-    {kFixed[30].name, Fixed<30>},          // PushName
-    {kVertexLike[4].name, VertexLike<4>},  // RasterPos
-    {kFixed[31].name, Fixed<31>},          // ReadBuffer
+    kRow<Named("PushClientAttrib")>,
+    kRow<Named("PushName")>,
+    kRow<Named("RasterPos")>,
+    kRow<Named("ReadBuffer")>,
     {"Rect", Rect},
-    {kFixed[32].name, Fixed<32>},          // RenderMode
+    kRow<Named("RenderMode")>,
     {"SelectBuffer", SelectBuffer},
-    glbind_feeder(kVertexLike[5].name, VertexLike<5>),  // TexCoord
-    {kParams[0].name, Param<0>},           // TexGen
-    glbind_feeder(kVertexLike[6].name, VertexLike<6>),  // Vertex
-    {kFixed[33].name, Fixed<33>},          // ColorMask
+    glbind_feeder(kRow<Named("TexCoord")>),
+    kRow<Named("TexGen")>,
+    glbind_feeder(kRow<Named("Vertex")>),
+    kRow<Named("ColorMask")>,
     {"CopyTexImage", CopyTexImage},
     {"CopyTexSubImage", CopyTexSubImage},
-    {kFixed[21].name, Fixed<21>},          // PixelStore
-    {kFixed[28].name, Fixed<28>},          // PushAttrib
-    {kParams[1].name, Param<1>},           // TexParameter
+    kRow<Named("PixelStore")>,
+    kRow<Named("PushAttrib")>,
+    kRow<Named("TexParameter")>,
     {nullptr, nullptr},
 };
 
