@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,10 +121,29 @@ void KeepBufferSmall(lua_State* L, const std::string& name, int n) {
   }
 }
 
+// FUZZ_GL_TRACE=1 prints each call as the script would write it, to read
+// what a failing input does.
+bool g_trace = false;
+
+void Trace(lua_State* L, const std::string& name, int n) {
+  std::string line = "gl." + name + "(";
+  for (int i = -n; i < 0; i++) {
+    if (i != -n) line += ", ";
+    switch (lua_type(L, i)) {
+      case LUA_TNUMBER: line += std::to_string(lua_tonumber(L, i)); break;
+      case LUA_TSTRING: line += std::string("\"") + lua_tostring(L, i) + "\""; break;
+      case LUA_TTABLE: line += "{" + std::to_string(lua_objlen(L, i)) + " values}"; break;
+      default: line += lua_typename(L, lua_type(L, i));
+    }
+  }
+  fprintf(stderr, "%s)\n", line.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ThrowEngineEnds();
+  g_trace = getenv("FUZZ_GL_TRACE") != nullptr;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) Fault(std::string("SDL: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -156,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int n = in.Byte() % 9;
       for (int i = 0; i < n; i++) PushArgument(L, &in);
       KeepBufferSmall(L, name, n);
+      if (g_trace) Trace(L, name, n);
       lua_pcall(L, n, LUA_MULTRET, 0);  // errors are the binding's answers
       lua_settop(L, 0);
     }
