@@ -19,11 +19,18 @@ namespace {
 const size_t kMemoryCap = size_t(64) << 20;
 const int kHookEvery = 1000;
 const long kInstructionBudget = 200000;
+// What the script may allocate in all: a count hook is each thread's own and
+// starts afresh in every new coroutine, so coroutines nesting each other
+// (each running fewer instructions than the hook's period) never meet the
+// instruction budget; every coroutine and error message allocates.
+const size_t kAllocationBudget = size_t(256) << 20;
 
 struct Budget {
   size_t used = 0;
   long instructions = 0;
   bool spent = false;
+  bool running = false;
+  size_t allocated = 0;  // while the script runs
 };
 Budget g_budget;
 
@@ -35,6 +42,10 @@ void* CappedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     return nullptr;
   }
   if (nsize > osize && b->used - osize + nsize > kMemoryCap) return nullptr;
+  if (b->running && nsize > osize) {
+    if (b->allocated + nsize > kAllocationBudget) return nullptr;
+    b->allocated += nsize;
+  }
   void* p = realloc(ptr, nsize);
   if (p != nullptr) b->used = b->used - osize + nsize;
   return p;
@@ -118,7 +129,9 @@ int RunProtected(lua_State* L) {
   if (first != second) Fault("a dump loaded and dumped again gives other bytes");
 
   lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookEvery);
+  g_budget.running = true;
   lua_pcall(L, 0, 0, 0);
+  g_budget.running = false;
   return 0;
 }
 
