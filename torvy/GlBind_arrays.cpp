@@ -17,6 +17,14 @@ struct HeldArray {
   GlKeptArray array;
 };
 std::vector<HeldArray> g_held;
+// Vertices of the buffer GL points at for each client array, as last known
+// while GL answered; 0 where GL points at none of the binding's buffers (as
+// in a new context, whose pointers are null while the buffers live on).
+int g_readable[GLBIND_ARRAY_KINDS];
+
+int Vertices(const GlKeptArray& array) {
+  return array.data ? array.values / array.components : 0;
+}
 
 }  // namespace
 
@@ -44,6 +52,7 @@ void glbind_keep_array(GlClientArray kind, void* data, int values, int component
   kept.values = values;
   kept.components = components > 0 ? components : 1;
   kept.depth = 0;
+  if (kind < GLBIND_ARRAY_KINDS) g_readable[kind] = Vertices(kept);
 }
 
 namespace {
@@ -82,6 +91,7 @@ bool glbind_take_array(GlClientArray kind, void* data, int values, int component
   int depth = SavedDepth(kind);
   Retire(kind, g_kept[kind], depth);
   g_kept[kind] = GlKeptArray{data, values, components > 0 ? components : 1, depth};
+  if (kind < GLBIND_ARRAY_KINDS) g_readable[kind] = Vertices(g_kept[kind]);
   return true;
 }
 
@@ -116,6 +126,7 @@ void glbind_client_attrib_popped() {
       free(held.array.data);
   }
   g_held.swap(still);
+  glbind_arrays_before_primitive();
 }
 
 const GlKeptArray* glbind_gl_array(GlClientArray kind) {
@@ -137,20 +148,23 @@ constexpr GLenum kArrayStates[GLBIND_ARRAY_KINDS] = {
     GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY,
     GL_NORMAL_ARRAY, GL_INDEX_ARRAY,         GL_EDGE_FLAG_ARRAY};
 
-int Vertices(const GlKeptArray& array) {
-  return array.data ? array.values / array.components : 0;
-}
-
-// Vertices every array of `enabled` holds.
-template <typename Enabled>
-int64_t HeldByAll(Enabled enabled) {
+// Vertices every array of `enabled` holds, as `held` counts them.
+template <typename Enabled, typename Held>
+int64_t HeldByAll(Enabled enabled, Held held) {
   int64_t limit = INT32_MAX;
   for (int kind = 0; kind < GLBIND_ARRAY_KINDS; ++kind) {
     if (!enabled(kind)) continue;
-    int64_t held = Vertices(g_kept[kind]);
-    if (held < limit) limit = held;
+    int64_t n = held(static_cast<GlClientArray>(kind));
+    if (n < limit) limit = n;
   }
   return limit;
+}
+
+// What GL reads for `kind` now: only a buffer the binding holds and GL
+// points at (the kept one may belong to a context that has gone).
+int GlReadable(GlClientArray kind) {
+  const GlKeptArray* array = glbind_gl_array(kind);
+  return array ? Vertices(*array) : 0;
 }
 
 }  // namespace
@@ -164,7 +178,8 @@ GlClientArray glbind_array_of_state(GLenum state) {
 }
 
 int64_t glbind_readable_vertices() {
-  return HeldByAll([](int kind) { return glIsEnabled(kArrayStates[kind]) == GL_TRUE; });
+  return HeldByAll([](int kind) { return glIsEnabled(kArrayStates[kind]) == GL_TRUE; },
+                   GlReadable);
 }
 
 bool glbind_arrays_hold(GLint last_index) {
@@ -172,9 +187,20 @@ bool glbind_arrays_hold(GLint last_index) {
   return last_index < glbind_readable_vertices();
 }
 
-// The kept buffers are what GL points at: a pointer call GL refuses (as it
-// does inside a primitive) leaves the kept buffer as it was.
+void glbind_arrays_before_primitive() {
+  for (int k = 0; k < GLBIND_ARRAY_KINDS; ++k) {
+    GlClientArray kind = static_cast<GlClientArray>(k);
+    bool holds = g_kept[kind].data != nullptr;
+    for (const HeldArray& held : g_held) holds = holds || held.kind == kind;
+    // GL is asked only where the binding holds a buffer it may point at.
+    g_readable[kind] = holds ? GlReadable(kind) : 0;
+  }
+}
+
+// GL refuses pointer calls inside a primitive, so what it pointed at when
+// last asked is what it reads there.
 int64_t glbind_remembered_vertices() {
   return HeldByAll(
-      [](int kind) { return GlContextState::ClientArrayMayBeEnabled(kArrayStates[kind]); });
+      [](int kind) { return GlContextState::ClientArrayMayBeEnabled(kArrayStates[kind]); },
+      [](GlClientArray kind) { return g_readable[kind]; });
 }

@@ -63,12 +63,18 @@ int glbind_kept_vertices(GlClientArray kind);
 // or GLBIND_ARRAY_KINDS for any other value.
 GlClientArray glbind_array_of_state(GLenum state);
 // Vertices every client array enabled in GL holds (INT32_MAX with none
-// enabled). Asks GL: only outside glBegin/glEnd.
+// enabled); a buffer GL does not point at holds none. Asks GL: only outside
+// glBegin/glEnd.
 int64_t glbind_readable_vertices();
 // True when every client array that is enabled in GL holds vertex
 // `last_index`: the draw wrappers refuse a call that would read past a buffer.
 bool glbind_arrays_hold(GLint last_index);
 
+// Before a call that may open a primitive (glBegin, a list call), while GL
+// still answers: notes what each client array points at, for the count
+// below. A buffer kept in an earlier context is not what GL points at now.
+void glbind_arrays_before_primitive();
 // Vertices every array that may be enabled holds, while GL may be in a
-// primitive and answers no queries (GlContextState remembers the enables).
+// primitive and answers no queries (GlContextState remembers the enables,
+// glbind_arrays_before_primitive the buffers).
 int64_t glbind_remembered_vertices();

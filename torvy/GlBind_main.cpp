@@ -72,14 +72,25 @@ struct FixedRow {
 
 int ArrayElementCall(lua_State* L, const Arg* a);
 
+// A call that may open a primitive: what the client arrays point at is noted
+// while GL still answers (gl.ArrayElement inside the primitive reads it).
+void BeforePrimitive() {
+  if (!GlContextState::MayBeInPrimitive()) glbind_arrays_before_primitive();
+}
+
 constexpr FixedRow kFixed[] = {
     {"Accum", "en", false, [](lua_State*, const Arg* a) { glAccum(a[0].e, F(a[1].n)); return 0; }},
     {"ArrayElement", "n", false, ArrayElementCall},
     {"Begin", "e", false,
-     [](lua_State*, const Arg* a) { GlContextState::Begin(a[0].e); return 0; }},
+     [](lua_State*, const Arg* a) {
+       BeforePrimitive();
+       GlContextState::Begin(a[0].e);
+       return 0;
+     }},
     {"CallList", "n", false,
      [](lua_State* L, const Arg* a) {
        CheckListCall(L, "CallList");
+       BeforePrimitive();
        GlContextState::ListCalled();
        glCallList(U(a[0].n));
        return 0;
@@ -628,6 +639,7 @@ int CallLists(lua_State* L) {
   GLfloat* lists = nullptr;
   int n = get_arrayf(L, 1, &lists);
   if (n < 0) glbind_arg_error(L, "CallLists");
+  BeforePrimitive();
   GlContextState::ListCalled();
   glCallLists(n, GL_FLOAT, lists);
   free(lists);

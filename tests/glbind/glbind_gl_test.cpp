@@ -30,9 +30,17 @@ class GlContext : public ::testing::Test {
 
 double* Doubles(int n) { return static_cast<double*>(calloc(n, sizeof(double))); }
 
+// Kept as the wrappers keep it: GL points at the buffer.
+void KeepPointed(GlClientArray kind, int values, int components) {
+  double* data = Doubles(values);
+  if (kind == GLBIND_VERTEX_ARRAY) glVertexPointer(components, GL_DOUBLE, 0, data);
+  if (kind == GLBIND_COLOR_ARRAY) glColorPointer(components, GL_DOUBLE, 0, data);
+  glbind_keep_array(kind, data, values, components);
+}
+
 TEST_F(GlContext, DrawsMayReadOnlyWhatEnabledArraysHold) {
-  glbind_keep_array(GLBIND_VERTEX_ARRAY, Doubles(9), 9, 3);
-  glbind_keep_array(GLBIND_COLOR_ARRAY, Doubles(8), 8, 4);
+  KeepPointed(GLBIND_VERTEX_ARRAY, 9, 3);
+  KeepPointed(GLBIND_COLOR_ARRAY, 8, 4);
   glEnableClientState(GL_VERTEX_ARRAY);
   EXPECT_TRUE(glbind_arrays_hold(2));
   EXPECT_FALSE(glbind_arrays_hold(3));
@@ -47,6 +55,49 @@ TEST_F(GlContext, DrawsMayReadOnlyWhatEnabledArraysHold) {
   glDisableClientState(GL_VERTEX_ARRAY);
   EXPECT_TRUE(glbind_arrays_hold(100));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The kept buffers outlive a context; GL's pointers in the next one are
+// null, so nothing may be drawn from them there, inside a primitive or not.
+TEST_F(GlContext, ArraysKeptInAnEndedContextAreNotReadInTheNext) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luaopen_opengl(L);
+  const char* kArrays =
+      "gl.VertexPointer({0,0,0, 1,1,1, 2,2,2}, 3) gl.EnableClientState('VERTEX_ARRAY')";
+  ASSERT_EQ(luaL_dostring(L, kArrays), 0) << lua_tostring(L, -1);
+  EXPECT_TRUE(glbind_arrays_hold(2));
+
+  SDL_GL_DeleteContext(context);
+  context = SDL_GL_CreateContext(window);
+  ASSERT_NE(context, nullptr) << SDL_GetError();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  EXPECT_FALSE(glbind_arrays_hold(0));
+  struct Case {
+    const char* script;
+  } const kCases[] = {
+      {"gl.ArrayElement(0)"},
+      {"gl.DrawArrays('POINTS', 0, 1)"},
+      {"gl.DrawElements('POINTS', {0})"},
+      {"gl.Begin('POINTS') local ok = pcall(gl.ArrayElement, 0) gl.End() "
+       "if not ok then error('refused') end"},
+      {"local l = gl.GenLists(1) gl.NewList(l, 'COMPILE') gl.Begin('POINTS') gl.EndList() "
+       "gl.CallList(l) local ok = pcall(gl.ArrayElement, 0) gl.End() gl.DeleteLists(l, 1) "
+       "if not ok then error('refused') end"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_NE(luaL_dostring(L, c.script), 0) << c.script;
+    lua_settop(L, 0);
+  }
+  // A buffer given in this context is read as before.
+  ASSERT_EQ(luaL_dostring(L, kArrays), 0) << lua_tostring(L, -1);
+  EXPECT_EQ(luaL_dostring(L, "gl.ArrayElement(2) gl.Begin('POINTS') gl.ArrayElement(2) gl.End()"),
+            0)
+      << lua_tostring(L, -1);
+  EXPECT_NE(luaL_dostring(L, "gl.Begin('POINTS') gl.ArrayElement(3)"), 0);
+  EXPECT_EQ(luaL_dostring(L, "gl.End()"), 0) << lua_tostring(L, -1);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  lua_close(L);
 }
 
 double* Filled(int n, double value) {
