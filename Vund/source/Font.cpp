@@ -45,6 +45,9 @@ FontBitmap::FontBitmap(const std::vector<GlyphBitmap>& glyphs) : ref_count_(1) {
         x = row_height = 0;
       }
       if (y + h > height_ || x + w > width_) {
+        // At the picture limit a glyph that does not fit is left out (drawn
+        // as nothing) rather than the atlas growing past what can be made.
+        if (!Image::SizeAllowed(int64_t(width_) * 2, int64_t(height_) * 2, 8)) continue;
         ASSERT(pass == 0);
         width_ *= 2;
         height_ *= 2;
@@ -208,6 +211,9 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
   std::vector<GlyphBitmap> glyphs(128);
   // A size FreeType refuses leaves every glyph without a bitmap, not stale ones.
   bool sized = size > 0 && size < (1 << 20) && FT_Set_Char_Size(face_, 0, size * 80, 0, 0) == 0;
+  // Pixels the glyphs' bitmaps may still cover (see kGlyphAreaBudget).
+  int64_t budget = int64_t(kGlyphAreaBudget) * size * size;
+  bool left_out[128] = {};
   for (int c = 0; c < 128 && sized; c++) {
     GlyphBitmap& g = glyphs[c];
     FT_UInt index = FT_Get_Char_Index(face_, c);
@@ -222,6 +228,19 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
     const FT_Pos reach = (FT_Pos)size * kGlyphReach * 64;
+    // The part within reach, in pixels, as either rendering below covers it.
+    const int64_t area =
+        std::max<int64_t>(0, CeilPixel(std::min(box.xMax, reach)) -
+                                 FloorPixel(std::max(box.xMin, -reach))) *
+        std::max<int64_t>(0, CeilPixel(std::min(box.yMax, reach)) -
+                                 FloorPixel(std::max(box.yMin, -reach))) /
+        (64 * 64);
+    if (area > budget) {
+      g.dx = (int)(slot->advance.x / 64);
+      left_out[c] = true;
+      continue;
+    }
+    budget -= area;
     if (box.xMin < -reach || box.yMin < -reach || box.xMax > reach || box.yMax > reach) {
       if (!RenderWithinReach(slot, reach, &g)) {
         g = GlyphBitmap();
@@ -245,7 +264,9 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
     int w = 0;
     for (const GlyphBitmap& g : glyphs)
       if (g.has_bitmap) w = std::max(w, (g.y2 - g.y1) / 30 + 1);
-    for (GlyphBitmap& g : glyphs) {
+    for (int c = 0; c < 128; c++) {
+      GlyphBitmap& g = glyphs[c];
+      if (left_out[c]) g.dx += w;  // spaced as if drawn
       if (!g.has_bitmap) continue;
       int width = g.width + w;
       std::vector<unsigned char> wide((size_t)width * g.rows);

@@ -29,6 +29,13 @@ const int kMaxFontPixelHeight = 384;
 // (the rest of such a glyph is cut off).
 const int kGlyphReach = 3;
 
+// What one size's glyph bitmaps may cover in all, in squares of the pixel
+// size: four for each of the 128 glyphs, some five times a common font's.
+// A hostile font's glyphs can each sit at full reach; past the budget a
+// glyph keeps its metrics and gets no bitmap, so the atlas stays within the
+// picture limits and costs what an ordinary one does.
+const int kGlyphAreaBudget = 4 * 128;
+
 // One glyph, as FreeType rendered it: 8-bit coverage, tightly packed rows.
 struct GlyphBitmap {
   bool has_bitmap = false;

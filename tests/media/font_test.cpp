@@ -245,6 +245,50 @@ TEST(FontOutlines, GlyphsFarPastTheEmCostWhatAnOrdinaryFontCosts) {
   }
 }
 
+// A font whose glyphs each sit at full reach, or pack badly side by side at
+// the largest size: its atlas stays within the picture limit. Glyphs past
+// the area budget or the limit keep their advance and draw as nothing.
+TEST(FontOutlines, HostileFontsStayWithinTheAreaBudgetAndThePictureLimit) {
+  const int em = 16;
+  struct Case {
+    const char* what;
+    int size;
+    std::vector<std::pair<int, int>> even, odd;  // outlines of even and odd codes
+  };
+  const Case cases[] = {
+      {"every glyph at full reach", 54,
+       {{-1500, -1500}, {1500, -1500}, {1500, 1500}, {-1500, 1500}},
+       {{-1500, -1500}, {1500, -1500}, {1500, 1500}, {-1500, 1500}}},
+      // Rows as tall as the reach, filled with flat glyphs: little area, many
+      // rows (at 384 pixels 2304 high, seven to the largest atlas).
+      {"tall beside wide", kMaxFontPixelHeight,
+       {{0, -1500}, {2, -1500}, {2, 1500}, {0, 1500}},
+       {{-1500, 0}, {1500, 0}, {1500, 1}, {-1500, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TinyGlyph> glyphs;
+    for (char k = '!'; k <= '~'; k++) glyphs.push_back({k, em, {k % 2 ? c.odd : c.even}});
+    std::unique_ptr<Font> font(Font::Load(MemoryStream(TinyTrueType(em, glyphs))));
+    ASSERT_TRUE(font) << c.what;
+    for (unsigned flags : {0u, unsigned(kFontBold | kFontItalic)}) {
+      TextRenderer* r = nullptr;
+      ASSERT_EQ(FatalTextOf([&] { r = font->AddRef(c.size, flags); }), "")
+          << c.what << " " << flags;
+      const FontBitmap* b = r->GetBitmap();
+      EXPECT_TRUE(Image::SizeAllowed(b->width_, b->height_, 8)) << b->width_ << " x " << b->height_;
+      int placed = 0;
+      for (char k = '!'; k <= '~'; k++) {
+        placed += b->x_[int(k)] >= 0;
+        EXPECT_EQ(b->dx_[int(k)], b->dx_['!']) << c.what << " " << k;
+      }
+      EXPECT_GT(placed, 0) << c.what;
+      EXPECT_LT(placed, '~' - '!' + 1) << c.what;
+      ExpectTightPacking(b);
+      TextRenderer::FreeRef(r);
+    }
+  }
+}
+
 TEST_F(FontTest, SizesWithoutGlyphsStillMakeAnAtlas) {
   for (int size : {0, -5}) {
     TextRenderer* r = font_->AddRef(size, kFontBold);
