@@ -109,18 +109,22 @@ void ExpectTightPacking(const FontBitmap* b) {
   EXPECT_EQ(b->width_ & (b->width_ - 1), 0);
   EXPECT_EQ(b->height_ & (b->height_ - 1), 0);
   int used = 0;
-  std::vector<std::vector<bool>> taken(b->height_, std::vector<bool>(b->width_, false));
+  struct Placed {
+    int c, x, y, w, h;
+  };
+  std::vector<Placed> placed;
   for (int c = 0; c < 128; c++) {
     if (b->x_[c] < 0) continue;
     int w = b->x2_[c] - b->x1_[c] + 1, h = b->y2_[c] - b->y1_[c] + 1;
     ASSERT_LE(b->x_[c] + w, b->width_) << c;
     ASSERT_LE(b->y_[c] + h, b->height_) << c;
     used = std::max(used, b->y_[c] + h);
-    for (int y = b->y_[c]; y < b->y_[c] + h; y++)
-      for (int x = b->x_[c]; x < b->x_[c] + w; x++) {
-        ASSERT_FALSE(taken[y][x]) << c;
-        taken[y][x] = true;
-      }
+    if (w <= 0 || h <= 0) continue;  // covers no pixel
+    for (const Placed& p : placed)
+      ASSERT_FALSE(b->x_[c] < p.x + p.w && p.x < b->x_[c] + w && b->y_[c] < p.y + p.h &&
+                   p.y < b->y_[c] + h)
+          << c << " overlaps " << p.c;
+    placed.push_back({c, b->x_[c], b->y_[c], w, h});
   }
   EXPECT_TRUE(b->height_ == 4 || b->height_ / 2 < used) << b->height_ << " " << used;
   EXPECT_EQ(b->image_->GetInternalWidth(), b->width_);
