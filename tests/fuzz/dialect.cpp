@@ -24,6 +24,11 @@ const long kInstructionBudget = 200000;
 // (each running fewer instructions than the hook's period) never meet the
 // instruction budget; every coroutine and error message allocates.
 const size_t kAllocationBudget = size_t(256) << 20;
+// What a function call costs of the instruction budget. C functions run
+// with no instruction counted: a gsub calling a function for each of 15,000
+// places, in a loop over as many matches, ran for minutes on a few hundred
+// instructions. Every call, also one made from C, is counted.
+const long kCallCost = 10;
 
 struct Budget {
   size_t used = 0;
@@ -51,13 +56,14 @@ void* CappedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
   return p;
 }
 
-// Past the budget every instruction raises, so no pcall loop outlives it.
-void CountHook(lua_State* L, lua_Debug*) {
+// Past the budget every instruction and call raises, so no pcall loop
+// outlives it.
+void CountHook(lua_State* L, lua_Debug* ar) {
   if (!g_budget.spent) {
-    g_budget.instructions += kHookEvery;
+    g_budget.instructions += ar->event == LUA_HOOKCOUNT ? kHookEvery : kCallCost;
     if (g_budget.instructions < kInstructionBudget) return;
     g_budget.spent = true;
-    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+    lua_sethook(L, CountHook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
   }
   luaL_error(L, "instruction budget spent");
 }
@@ -128,7 +134,7 @@ int RunProtected(lua_State* L) {
   lua_pop(L, 1);
   if (first != second) Fault("a dump loaded and dumped again gives other bytes");
 
-  lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookEvery);
+  lua_sethook(L, CountHook, LUA_MASKCOUNT | LUA_MASKCALL, kHookEvery);
   g_budget.running = true;
   lua_pcall(L, 0, 0, 0);
   g_budget.running = false;
