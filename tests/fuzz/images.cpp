@@ -78,12 +78,15 @@ int64_t DeclaredPixels(Kind kind, const uint8_t* d, size_t size) {
       if (at < size && d[at] == 0x2C) return Pixels(Le16At(d, size, at + 5), Le16At(d, size, at + 7));
       return 0;
     }
-    case kJpg:
+    case kJpg: {
+      // The largest frame header: the decoder takes a later one over the first.
+      int64_t largest = 0;
       for (size_t at = 2; at + 9 <= size; at++)
         if (d[at] == 0xFF && d[at + 1] >= 0xC0 && d[at + 1] <= 0xCF && d[at + 1] != 0xC4 &&
             d[at + 1] != 0xC8 && d[at + 1] != 0xCC)
-          return Pixels(Be16At(d, size, at + 5), Be16At(d, size, at + 7));
-      return 0;
+          largest = std::max(largest, Pixels(Be16At(d, size, at + 5), Be16At(d, size, at + 7)));
+      return largest;
+    }
     default: return 0;
   }
 }
