@@ -219,7 +219,9 @@ run_headless() {
   local status=0 game_pid timer
   "$root/scripts/with_xvfb.sh" "$engine" screenshot "$shot" &
   game_pid=$!
-  # The sleep keeps no copy of the command's output open.
+  # The sleep keeps no copy of the command's output open, and the timer none
+  # of the picture name's lock: the sleep may still be ending when the
+  # command has, and the next start must find the name free.
   (
     trap 'kill "${sleep:-}" 2>/dev/null; exit 1' TERM
     sleep 60 </dev/null >/dev/null 2>&1 &
@@ -227,7 +229,7 @@ run_headless() {
     wait "$sleep" || exit 1
     echo "run: the game was stopped after 60 s" >&2
     kill -TERM "$game_pid" 2>/dev/null
-  ) &
+  ) {held}>&- &
   timer=$!
   trap 'kill -TERM "$game_pid" 2>/dev/null || true' INT TERM
   # A signal's trap cuts the wait short: wait on until the game has ended,

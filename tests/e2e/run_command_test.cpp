@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -35,10 +36,12 @@ class RunCommand : public ::testing::Test {
 
   // Runs the command on the game through its link; the result's output is
   // what it printed on standard output, stderr_ the rest.
-  ChildResult Run(const std::string& mode, bool display) {
+  ChildResult Run(const std::string& mode, bool display,
+                  const std::vector<std::string>& more_env = {}) {
     WriteFile(game_ + "/mode.txt", mode);
     std::vector<std::string> env = {"XDG_CACHE_HOME=" + dir_ + "/cache",
                                     std::string("TORVY_BUILD_DIR=") + BUILD_DIR};
+    env.insert(env.end(), more_env.begin(), more_env.end());
     if (!display) env.push_back("DISPLAY=");
     // A session of its own, as from a terminal: the command's process group
     // is the one a Ctrl-C reaches.
@@ -204,6 +207,26 @@ INSTANTIATE_TEST_SUITE_P(
                       // The failure path ends the game with SIGKILL.
                       HeadlessCase{"fail", 128 + 9, false, "in function 'UI_Loop'"}),
     [](const ::testing::TestParamInfo<HeadlessCase>& info) { return info.param.mode; });
+
+// The picture's name is free for the next start once the command has ended,
+// also while a process the command stopped is still ending: here its 60 s
+// timer, a sleep that takes a second to end.
+TEST_F(RunCommand, TheNameIsFreeOnceTheCommandEnds) {
+  std::string bin = dir_ + "/bin";
+  fs::create_directory(bin);
+  WriteFile(bin + "/sleep",
+            "#!/bin/bash\n"
+            "[ \"$1\" = 60 ] || exec /bin/sleep \"$@\"\n"
+            "trap 'trap - TERM; /bin/sleep 1; exit 143' TERM\n"
+            "for ((i = 0; i < 600; i++)); do /bin/sleep 0.1; done\n");
+  fs::permissions(bin + "/sleep", fs::perms::owner_all);
+  ChildResult r = Run("quit", false, {"PATH=" + bin + ":" + getenv("PATH")});
+  EXPECT_EQ(r.exit_code, 5) << r.output << stderr_;
+  ASSERT_EQ(WorkingFolders().size(), 1u);
+  std::string lock = WorkingFolders()[0] + "/.screenshot.png.lock";
+  ASSERT_TRUE(fs::exists(lock));
+  EXPECT_EQ(RunChild({"/usr/bin/flock", "-n", lock, "/bin/true"}).exit_code, 0);
+}
 
 // What the game wrote and had not closed when the Ctrl-C came is in its file.
 TEST_F(RunCommand, ACtrlCLetsTheGameEndAsClosingItsWindowDoes) {
