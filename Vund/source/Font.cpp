@@ -174,14 +174,22 @@ bool CopyBitmap(const FT_Bitmap& b, GlyphBitmap* g) {
 FT_Pos FloorPixel(FT_Pos v) { return v & ~(FT_Pos)63; }
 FT_Pos CeilPixel(FT_Pos v) { return (v + 63) & ~(FT_Pos)63; }
 
-// Renders only the part of the slot's outline within reach (26.6 units) of
-// the pen into a bitmap of that part's size: FreeType's own rendering would
-// first allocate the whole glyph. Nothing within reach gives an empty glyph.
-bool RenderWithinReach(FT_GlyphSlot slot, FT_Pos reach, GlyphBitmap* g) {
-  FT_BBox box;
-  FT_Outline_Get_CBox(&slot->outline, &box);
-  FT_Pos left = FloorPixel(std::max(box.xMin, -reach)), right = CeilPixel(std::min(box.xMax, reach));
-  FT_Pos bottom = FloorPixel(std::max(box.yMin, -reach)), top = CeilPixel(std::min(box.yMax, reach));
+// An outline's box cut to within reach (26.6 units) of the pen, on whole
+// pixels: what the glyph's bitmap covers. Empty when nothing is within reach.
+FT_BBox CutToReach(const FT_BBox& box, FT_Pos reach) {
+  FT_BBox cut;
+  cut.xMin = FloorPixel(std::max(box.xMin, -reach));
+  cut.yMin = FloorPixel(std::max(box.yMin, -reach));
+  cut.xMax = CeilPixel(std::min(box.xMax, reach));
+  cut.yMax = CeilPixel(std::min(box.yMax, reach));
+  return cut;
+}
+
+// Renders only the part of the slot's outline within the cut (CutToReach)
+// into a bitmap of that part's size: FreeType's own rendering would first
+// allocate the whole glyph. An empty cut gives an empty glyph.
+bool RenderWithinReach(FT_GlyphSlot slot, const FT_BBox& cut, GlyphBitmap* g) {
+  FT_Pos left = cut.xMin, right = cut.xMax, bottom = cut.yMin, top = cut.yMax;
   *g = GlyphBitmap();
   if (left >= right || bottom >= top) return true;
   int width = int((right - left) >> 6), rows = int((top - bottom) >> 6);
@@ -228,13 +236,10 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
     const FT_Pos reach = (FT_Pos)size * kGlyphReach * 64;
+    const FT_BBox cut = CutToReach(box, reach);
     // The part within reach, in pixels, as either rendering below covers it.
-    const int64_t area =
-        std::max<int64_t>(0, CeilPixel(std::min(box.xMax, reach)) -
-                                 FloorPixel(std::max(box.xMin, -reach))) *
-        std::max<int64_t>(0, CeilPixel(std::min(box.yMax, reach)) -
-                                 FloorPixel(std::max(box.yMin, -reach))) /
-        (64 * 64);
+    const int64_t area = std::max<int64_t>(0, cut.xMax - cut.xMin) *
+                         std::max<int64_t>(0, cut.yMax - cut.yMin) / (64 * 64);
     if (area > budget) {
       g.dx = (int)(slot->advance.x / 64);
       left_out[c] = true;
@@ -242,7 +247,7 @@ FontBitmap* FontOutline::Render(int size, unsigned flags) const {
     }
     budget -= area;
     if (box.xMin < -reach || box.yMin < -reach || box.xMax > reach || box.yMax > reach) {
-      if (!RenderWithinReach(slot, reach, &g)) {
+      if (!RenderWithinReach(slot, cut, &g)) {
         g = GlyphBitmap();
         continue;
       }
