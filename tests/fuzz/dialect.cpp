@@ -12,6 +12,12 @@ extern "C" {
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+
+// The string library built with a pattern matcher that counts its steps
+// (counted_match.patch) and calls the check below at each match.
+int fuzz_luaopen_counted_string(lua_State* L);
+extern unsigned long fuzz_match_steps;
+void fuzz_match_check(lua_State* L);
 }
 
 namespace {
@@ -27,8 +33,13 @@ const size_t kAllocationBudget = size_t(256) << 20;
 // What a function call costs of the instruction budget. C functions run
 // with no instruction counted: a gsub calling a function for each of 15,000
 // places, in a loop over as many matches, ran for minutes on a few hundred
-// instructions. Every call, also one made from C, is counted.
+// instructions. Every call, also one made from C, is counted. So is every
+// step of the pattern matcher, one instruction each: a pattern that
+// backtracks ran for minutes in one gsub.
 const long kCallCost = 10;
+// The matcher recurses once for each item of a pattern; longer patterns end
+// the run before they could reach the end of the C stack.
+const int kPatternCap = 4096;
 
 struct Budget {
   size_t used = 0;
@@ -56,16 +67,22 @@ void* CappedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
   return p;
 }
 
-// Past the budget every instruction and call raises, so no pcall loop
-// outlives it.
-void CountHook(lua_State* L, lua_Debug* ar) {
+void CountHook(lua_State* L, lua_Debug* ar);
+
+// Charges cost to the budget. Past it every instruction, call and match step
+// raises, so no pcall loop outlives it.
+void Spend(lua_State* L, long cost) {
   if (!g_budget.spent) {
-    g_budget.instructions += ar->event == LUA_HOOKCOUNT ? kHookEvery : kCallCost;
+    g_budget.instructions += cost;
     if (g_budget.instructions < kInstructionBudget) return;
     g_budget.spent = true;
     lua_sethook(L, CountHook, LUA_MASKCOUNT | LUA_MASKCALL, 1);
   }
   luaL_error(L, "instruction budget spent");
+}
+
+void CountHook(lua_State* L, lua_Debug* ar) {
+  Spend(L, ar->event == LUA_HOOKCOUNT ? kHookEvery : kCallCost);
 }
 
 int Writer(lua_State*, const void* p, size_t size, void* ud) {
@@ -100,6 +117,15 @@ const char kSandbox[] =
     "  if type(n) == 'number' and n > 0 and len(s) * n > 16384 then error('repeat too long') end\n"
     "  return rep(s, n)\n"
     "end\n"
+    "local pattern_cap = PATTERN_CAP\n"
+    "for _, name in ipairs({'find', 'match', 'gmatch', 'gsub'}) do\n"
+    "  local f = string[name]\n"
+    "  string[name] = function(s, p, ...)\n"
+    "    if type(p) == 'string' and len(p) > pattern_cap then error('pattern too long') end\n"
+    "    return f(s, p, ...)\n"
+    "  end\n"
+    "end\n"
+    "PATTERN_CAP = nil\n"
     "local loadstring, concat = loadstring, table.concat\n"
     "load = function(reader, name)\n"
     "  local parts = {}\n"
@@ -120,7 +146,11 @@ struct Run {
 int RunProtected(lua_State* L) {
   Run* run = static_cast<Run*>(lua_touserdata(L, 1));
   luaL_openlibs(L);
+  lua_pushcfunction(L, fuzz_luaopen_counted_string);
+  lua_call(L, 0, 0);
   lua_register(L, "loadstring", SourceLoadstring);
+  lua_pushinteger(L, kPatternCap);
+  lua_setglobal(L, "PATTERN_CAP");
   if (luaL_loadbuffer(L, kSandbox, sizeof(kSandbox) - 1, "=sandbox") != 0) lua_error(L);
   lua_call(L, 0, 0);
 
@@ -143,10 +173,20 @@ int RunProtected(lua_State* L) {
 
 }  // namespace
 
+unsigned long fuzz_match_steps = 0;
+
+// The steps since the last check, and the match itself.
+void fuzz_match_check(lua_State* L) {
+  long steps = long(fuzz_match_steps) + 1;
+  fuzz_match_steps = 0;
+  if (g_budget.running) Spend(L, steps);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Binary chunks are refused as loadstring refuses them.
   if (size > 0 && data[0] == LUA_SIGNATURE[0]) return 0;
   g_budget = Budget();
+  fuzz_match_steps = 0;
   lua_State* L = lua_newstate(CappedAlloc, &g_budget);
   if (L == nullptr) Fault("no Lua state");
   Run run{reinterpret_cast<const char*>(data), size};
