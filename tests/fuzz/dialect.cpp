@@ -37,9 +37,6 @@ const size_t kAllocationBudget = size_t(256) << 20;
 // step of the pattern matcher, one instruction each: a pattern that
 // backtracks ran for minutes in one gsub.
 const long kCallCost = 10;
-// The matcher recurses once for each item of a pattern; longer patterns end
-// the run before they could reach the end of the C stack.
-const int kPatternCap = 4096;
 
 struct Budget {
   size_t used = 0;
@@ -117,15 +114,15 @@ const char kSandbox[] =
     "  if type(n) == 'number' and n > 0 and len(s) * n > 16384 then error('repeat too long') end\n"
     "  return rep(s, n)\n"
     "end\n"
-    "local pattern_cap = PATTERN_CAP\n"
+    // The matcher recurses once for each item of a pattern: long patterns
+    // end the run before they could reach the end of the C stack.
     "for _, name in ipairs({'find', 'match', 'gmatch', 'gsub'}) do\n"
     "  local f = string[name]\n"
     "  string[name] = function(s, p, ...)\n"
-    "    if type(p) == 'string' and len(p) > pattern_cap then error('pattern too long') end\n"
+    "    if type(p) == 'string' and len(p) > 4096 then error('pattern too long') end\n"
     "    return f(s, p, ...)\n"
     "  end\n"
     "end\n"
-    "PATTERN_CAP = nil\n"
     "local loadstring, concat = loadstring, table.concat\n"
     "load = function(reader, name)\n"
     "  local parts = {}\n"
@@ -149,8 +146,6 @@ int RunProtected(lua_State* L) {
   lua_pushcfunction(L, fuzz_luaopen_counted_string);
   lua_call(L, 0, 0);
   lua_register(L, "loadstring", SourceLoadstring);
-  lua_pushinteger(L, kPatternCap);
-  lua_setglobal(L, "PATTERN_CAP");
   if (luaL_loadbuffer(L, kSandbox, sizeof(kSandbox) - 1, "=sandbox") != 0) lua_error(L);
   lua_call(L, 0, 0);
 
