@@ -890,7 +890,7 @@ int Get(lua_State* L) {
 }
 
 int GetError(lua_State* L) {
-  GLenum error = glGetError();
+  GLenum error = GlContextState::GetError();
   lua_pushstring(L, error == GL_NO_ERROR ? "NO_ERROR" : get_str_gl_enum(error));
   return 1;
 }

@@ -59,6 +59,7 @@ int exit_status = 0;
 
 // The callback of the innermost script call, for the failure path's note.
 ScriptCallback current_callback = {nullptr, nullptr};
+int script_call_depth = 0;  // calls of call_script inside each other
 
 struct ScriptCall {
   const char* function;
@@ -220,8 +221,12 @@ int call_script(const char* function, bool wrapped, const ScriptValue* args, siz
                 std::string* token) {
   ScriptCall call = {function, wrapped, args, count, token};
   ScriptCallback outer = current_callback;
+  script_call_depth++;
   int status = lua_cpcall(L, run_script_call, &call);
+  script_call_depth--;
   current_callback = outer;
+  // What the game's code left open of GL is ended before the engine draws on.
+  if (script_call_depth == 0) GlContextState::EndScriptPrimitive();
   return status;
 }
 
@@ -302,6 +307,7 @@ void luashutdown() {
   lua_close(L);
   LOGF("lua closed");
   L = nullptr;
+  GlContextState::EndScriptPrimitive();  // a finaliser's gl calls
   stop_script_sounds();
   if (uilayer != nullptr) {
     delete uilayer;

@@ -9,26 +9,22 @@ std::vector<unsigned int> to_delete_lists, to_delete_shaders, to_delete_programs
 
 namespace {
 
-// One kind of GL name: its queue, how one name of it is deleted, and what
-// must follow once the whole queue is gone.
+// One kind of GL name: its queue and how one name of it is deleted.
 struct QueuedKind {
   std::vector<unsigned int>* queue;
   void (*delete_name)(GLuint name);
-  void (*after)();
 };
 
-// In the order the names go. After the lists: the framework's names deleted
-// inside a primitive the script left open, and those only the script's lists
-// just deleted still held.
+// In the order the names go. Lists and textures go through the context's
+// owner: inside a primitive GL would refuse them, and a texture a list not
+// ours holds goes with that list; they go once the primitive has ended.
 const QueuedKind kQueuedKinds[] = {
-    {&to_delete_lists,
-     [](GLuint name) { GlContextState::CallDeleteLists(name, 1); },
-     GlContextState::DeleteWaitingNames},
-    {&to_delete_shaders, [](GLuint name) { glDeleteShader(name); }, nullptr},
-    {&to_delete_programs, [](GLuint name) { glDeleteProgram(name); }, nullptr},
-    {&to_delete_framebuffers, [](GLuint name) { glDeleteFramebuffers(1, &name); }, nullptr},
-    {&to_delete_renderbuffers, [](GLuint name) { glDeleteRenderbuffers(1, &name); }, nullptr},
-    {&to_delete_textures, [](GLuint name) { GlContextState::CallDeleteTextures(1, &name); }, nullptr},
+    {&to_delete_lists, [](GLuint name) { GlContextState::CallDeleteLists(name, 1); }},
+    {&to_delete_shaders, [](GLuint name) { glDeleteShader(name); }},
+    {&to_delete_programs, [](GLuint name) { glDeleteProgram(name); }},
+    {&to_delete_framebuffers, [](GLuint name) { glDeleteFramebuffers(1, &name); }},
+    {&to_delete_renderbuffers, [](GLuint name) { glDeleteRenderbuffers(1, &name); }},
+    {&to_delete_textures, [](GLuint name) { GlContextState::CallDeleteTextures(1, &name); }},
 };
 
 }  // namespace
@@ -39,6 +35,5 @@ void delete_queued_gl_names() {
     // A name left queued would be deleted again next frame, when GL may
     // have handed it out anew.
     kind.queue->clear();
-    if (kind.after != nullptr) kind.after();
   }
 }

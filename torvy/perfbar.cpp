@@ -104,7 +104,7 @@ void drawPerformanceChunks(const std::vector<PerfChunk>& list, float from) {
   glVertex2f(1, 0.86614287f);
   glVertex2f(left, 0.86614287f);
   glVertex2f(left, 0.85714287f);
-  glEnd();
+  GlContextState::EndDrawing();
 }
 
 void set_perfbar(bool enabled) { perfbar_enabled = enabled; }

@@ -13,6 +13,7 @@
 #include <luabind/operator.hpp>
 #include <luabind/raw_policy.hpp>
 
+#include "Vund/source/GlContextState.h"
 #include "Vund/source/Input.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameStyle.h"
@@ -76,8 +77,11 @@ template <class F>
 void frame_update_size(F& frame, int width, int height) {
   frame.UpdateSize(clamped(width, kMaxScriptPosition), clamped(height, kMaxScriptPosition));
 }
+// The frame draws with the engine's own GL state: nothing the script began
+// may be open across it.
 template <class F>
 void frame_render(const F& frame) {
+  GlContextState::EndScriptPrimitive();
   frame.Render();
 }
 template <class F>

@@ -12,6 +12,7 @@ bool GlContextState::may_be_in_primitive_ = false;
 bool GlContextState::primitive_in_list_ = false;
 bool GlContextState::list_unsure_ = false;
 bool GlContextState::primitive_sure_ = false;
+bool GlContextState::own_query_in_primitive_ = false;
 bool GlContextState::text_on_ = false;
 
 namespace {
@@ -21,6 +22,7 @@ struct Waiting {
   std::vector<std::pair<GLuint, GLsizei>> lists;
   std::vector<GLuint> textures;
   std::vector<std::pair<void (*)(void*), void*>> work;
+  std::vector<GLenum> errors;  // kept for gl.GetError, first first
 };
 Waiting& TheWaiting() {
   static auto* waiting = new Waiting;
@@ -134,6 +136,7 @@ void GlContextState::EndList() {
 void GlContextState::Begin(GLenum mode) {
   // A Begin that GL refuses or only records in a list starts nothing.
   if (!may_be_in_primitive_) {
+    KeepPendingErrors();
     GLint list_mode = 0;
     glGetIntegerv(GL_LIST_MODE, &list_mode);
     RememberClientArrays();
@@ -153,7 +156,10 @@ void GlContextState::End() {
 }
 
 void GlContextState::ListCalled() {
-  if (!may_be_in_primitive_) RememberClientArrays();
+  if (!may_be_in_primitive_) {
+    KeepPendingErrors();
+    RememberClientArrays();
+  }
   may_be_in_primitive_ = true;
   primitive_sure_ = false;  // the list may end or begin one
 }
@@ -164,6 +170,7 @@ void GlContextState::SetMayBeInPrimitive(bool in_primitive) {
   may_be_in_primitive_ = in_primitive;
   primitive_sure_ = false;
   if (in_primitive) return;
+  DropOwnQueryError();
   DeleteWaitingNames();
   Waiting& waiting = TheWaiting();
   while (!waiting.work.empty() && !may_be_in_primitive_) {
@@ -173,7 +180,7 @@ void GlContextState::SetMayBeInPrimitive(bool in_primitive) {
   }
 }
 
-bool GlContextState::InPrimitiveNow() {
+bool GlContextState::InPrimitiveNow(bool ours) {
   if (!may_be_in_primitive_) return false;
   if (primitive_sure_) return true;
   GLint mode = -1;
@@ -184,7 +191,52 @@ bool GlContextState::InPrimitiveNow() {
     if (list_unsure_) FollowListIndex(other_list_);
     return false;
   }
+  // A query a script's call makes stands for GL's own refusal of that call.
+  if (ours) own_query_in_primitive_ = true;
   return true;
+}
+
+void GlContextState::EndOpenPrimitive() {
+  // Only a list call can have ended or begun one unseen: GL is asked then.
+  const bool in_gl = may_be_in_primitive_ && (primitive_sure_ || InPrimitiveNow());
+  GLint list_mode = 0;
+  if (!in_gl && primitive_in_list_) glGetIntegerv(GL_LIST_MODE, &list_mode);
+  // In a list compiled only, the End is recorded and ends the list's shape.
+  if (in_gl || list_mode == GL_COMPILE) glEnd();
+  primitive_in_list_ = false;
+  if (may_be_in_primitive_) SetMayBeInPrimitive(false);
+  if (list_unsure_) FollowListIndex(other_list_);
+}
+
+void GlContextState::KeepPendingErrors() {
+  // GL keeps one flag for each kind of error; a lost context may answer forever.
+  auto& errors = TheWaiting().errors;
+  for (int i = 0; i < 16; i++) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    if (std::find(errors.begin(), errors.end(), error) == errors.end()) errors.push_back(error);
+  }
+}
+
+// GL records the query's INVALID_OPERATION only if no error was pending; one
+// the script made inside the same primitive cannot be told from it and goes
+// with it (GL keeps one flag for both), any other stays.
+void GlContextState::DropOwnQueryError() {
+  if (!own_query_in_primitive_) return;
+  own_query_in_primitive_ = false;
+  const GLenum error = glGetError();
+  auto& errors = TheWaiting().errors;
+  if (error != GL_NO_ERROR && error != GL_INVALID_OPERATION &&
+      std::find(errors.begin(), errors.end(), error) == errors.end())
+    errors.push_back(error);
+}
+
+GLenum GlContextState::GetError() {
+  auto& errors = TheWaiting().errors;
+  if (errors.empty()) return glGetError();
+  const GLenum error = errors.front();
+  errors.erase(errors.begin());
+  return error;
 }
 
 bool GlContextState::RunOutsidePrimitive(void (*work)(void*), void* data) {
@@ -231,7 +283,7 @@ void GlContextState::ClientArraysUnknown() {
 // query there is an error a script would see); calls made for others ask,
 // as GL's refusal would have told them the same.
 void GlContextState::DeleteListsWaiting(GLuint first, GLsizei count, bool ask) {
-  if (count > 0 && (ask ? InPrimitiveNow() : may_be_in_primitive_))
+  if (count > 0 && (ask ? InPrimitiveNow(false) : may_be_in_primitive_))
     TheWaiting().lists.push_back({first, count});
   else
     DeleteListsNow(first, count);
@@ -248,7 +300,7 @@ void GlContextState::DeleteTexturesWaiting(GLsizei count, const GLuint* names, b
       now.push_back(names[i]);
   }
   if (count > 0 && now.empty()) return;
-  if (!now.empty() && (ask ? InPrimitiveNow() : may_be_in_primitive_)) {
+  if (!now.empty() && (ask ? InPrimitiveNow(false) : may_be_in_primitive_)) {
     auto& waiting = TheWaiting().textures;
     waiting.insert(waiting.end(), now.begin(), now.end());
     return;
@@ -326,12 +378,14 @@ void GlContextState::ContextEnding() {
   ReleaseAllPins();
   DeleteWaitingNames();
   TheWaiting().work.clear();  // the next context's start does it all again
+  TheWaiting().errors.clear();
   SetOtherList(0);
   compiler_ = kNoList;
   primitive_in_list_ = false;
   list_unsure_ = false;
   may_be_in_primitive_ = false;
   primitive_sure_ = false;
+  own_query_in_primitive_ = false;
   text_on_ = false;
 }
 

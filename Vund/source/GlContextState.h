@@ -2,11 +2,13 @@
 // with, in one place: who compiles a list, whether a primitive may be open,
 // the textures that lists not ours hold, the one way a GL name is deleted,
 // work that waits for a primitive to end, the client arrays' enables while GL
-// cannot be asked, and the text state a print leaves on. Code that calls GL
-// for someone else (a script binding) reports through it what it begins and
-// ends; the framework's lists and textures ask it. GL is asked only where the
-// answer is not known: a query costs a round trip, and between glBegin and
-// glEnd GL answers nothing. Apart from OpenGl.cpp: it needs no Os layer.
+// cannot be asked, the text state a print leaves on, and a primitive a
+// script left open. Code that calls GL for someone else (a script binding)
+// reports through it what it begins and ends; the framework's lists and
+// textures ask it, and the engine's own primitives begin and end through it.
+// GL is asked only where the answer is not known: a query costs a round
+// trip, and between glBegin and glEnd GL answers nothing but records an
+// error. Apart from OpenGl.cpp: it needs no Os layer.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -83,8 +85,7 @@ class GlContextState {
   // asking it.
   static void DeleteLists(GLuint first, GLsizei count);
   static void DeleteTexture(GLuint name);
-  // Deletes what waits whatever GL is in (a primitive may have been left
-  // open): at the end of a frame and before the context goes.
+  // Deletes what waits whatever GL is in: before the context goes.
   static void DeleteWaitingNames();
   static size_t WaitingNameCount();  // blocks of lists and textures
 
@@ -117,11 +118,33 @@ class GlContextState {
     return on;
   }
   static void LeaveTextStateOn() { text_on_ = true; }
-  // glBegin for drawing of our own that ends its primitive itself.
+
+  // ---- What a script leaves open ----
+  // This is the one code that ends a script's primitive: GL's, or one begun
+  // in the list the script compiles. A script may leave one open (an error
+  // between gl.Begin and gl.End that a pcall caught); the engine ends it
+  // before it draws or reads GL for itself (EndScriptPrimitive, then
+  // BeginDrawing for each of its primitives) and when the outermost script
+  // call returns. What waited for the primitive's end runs then; a script's
+  // own gl.End after that gets GL's answer to an End outside a primitive.
+  static void EndScriptPrimitive() {
+    if (may_be_in_primitive_ || primitive_in_list_) EndOpenPrimitive();
+  }
+  // glBegin and glEnd of the engine's own drawing, which ends its primitive
+  // itself: nothing of a script's is open across it.
   static void BeginDrawing(GLenum mode) {
+    EndScriptPrimitive();
     TextGate();
     glBegin(mode);
   }
+  static void EndDrawing() { glEnd(); }
+
+  // ---- Errors ----
+  // gl.GetError: GL's errors as the script made them. Those pending when a
+  // primitive may begin are kept here (inside one GL answers no glGetError),
+  // and the INVALID_OPERATION that GL records for a query of ours made there
+  // is dropped; the first kept comes first.
+  static GLenum GetError();
 
   // ---- The context ----
 
@@ -132,8 +155,14 @@ class GlContextState {
 
  private:
   static void CloseText();
+  static void EndOpenPrimitive();
   // Whether GL is in a primitive now; asks it only while one may be open.
-  static bool InPrimitiveNow();
+  // `ours`: a query the script did not ask for, whose error it must not see.
+  static bool InPrimitiveNow(bool ours = true);
+  // Errors GL holds now, kept for gl.GetError; outside a primitive only.
+  static void KeepPendingErrors();
+  // GL is out of the primitive a query of ours was made in: its error goes.
+  static void DropOwnQueryError();
   static void FollowListIndex(GLuint assumed);
   static void RememberClientArrays();
   static void DeleteListsWaiting(GLuint first, GLsizei count, bool ask);
@@ -145,6 +174,7 @@ class GlContextState {
   static bool primitive_in_list_;  // a Begin inside the list compiling, not ended
   static bool list_unsure_;        // GL did not answer which list compiles
   static bool primitive_sure_;     // a Begin GL took, no list called since
+  static bool own_query_in_primitive_;  // GL may hold an error a query of ours made
   static bool text_on_;
 };
 

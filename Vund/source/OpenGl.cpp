@@ -78,7 +78,7 @@ bool InOtherList() {
 }  // namespace
 
 Texture::Texture(const Image* image, int mag_filter, int min_filter)
-    : gl_id_(0), image_(image), owns_image_(false), mag_filter_(mag_filter),
+    : gl_id_(0), upload_waits_(false), image_(image), owns_image_(false), mag_filter_(mag_filter),
       min_filter_(min_filter) {
   ASSERT(image != 0);
   registry_id_ = ListId(GlDataManager::textures().push_back(this));
@@ -96,11 +96,12 @@ void Texture::GlInit() {
   ASSERT(gl_id_ == 0);
   // Inside a primitive GL refuses an upload's calls (and GLU, asking GL for
   // its version there, gets nothing): it runs once the primitive has ended.
-  GlContextState::RunOutsidePrimitive(&Texture::UploadOutsidePrimitive, this);
+  upload_waits_ = GlContextState::RunOutsidePrimitive(&Texture::UploadOutsidePrimitive, this);
 }
 
 void Texture::UploadOutsidePrimitive(void* data) {
   Texture* texture = static_cast<Texture*>(data);
+  texture->upload_waits_ = false;
   // GL compiles an upload into the list being compiled instead of doing it:
   // the texture would be empty outside the list, and filled anew at each of
   // its calls. A context of its own does it now, with the same names; done
@@ -137,6 +138,8 @@ void Texture::Upload() {
 }
 
 void Texture::GlShutDown() {
+  GlContextState::ForgetWaitingWork(this);
+  upload_waits_ = false;
   if (gl_id_ != 0) {
     GlContextState::DeleteTexture(gl_id_);
     gl_id_ = 0;
@@ -186,6 +189,7 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Call() {
+  GlContextState::EndScriptPrimitive();
   // A list not ours would keep only our list's name, which we may delete.
   if (gl_name_ != 0 && GlContextState::OtherList() == 0) {
     glCallList(gl_name_);
@@ -223,6 +227,7 @@ DisplayLists::~DisplayLists() {
 }
 
 void DisplayLists::Call(int n, unsigned type, const void* lists) {
+  GlContextState::EndScriptPrimitive();
   if (base_ == 0) Compile();
   // Into a list not ours the glyphs go as geometry, not as our lists' names.
   if (base_ == 0 || GlContextState::OtherList() != 0) {
@@ -285,12 +290,12 @@ void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
   GlContextState::BeginDrawing(GL_LINES);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
-  glEnd();
+  GlContextState::EndDrawing();
   // Lines leave out their last pixel; the points light both ends.
-  glBegin(GL_POINTS);
+  GlContextState::BeginDrawing(GL_POINTS);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
-  glEnd();
+  GlContextState::EndDrawing();
 }
 
 void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
@@ -299,7 +304,7 @@ void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
   glVertex2f(x2 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
   glVertex2f(x1 + 0.5f, y2 + 0.5f);
-  glEnd();
+  GlContextState::EndDrawing();
 }
 
 void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
@@ -310,11 +315,12 @@ void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
   glVertex2i(right + 1, top);
   glVertex2i(right + 1, bottom + 1);
   glVertex2i(left, bottom + 1);
-  glEnd();
+  GlContextState::EndDrawing();
 }
 
 void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float tv1, float tu2,
                               float tv2, bool clamp, const Texture* texture, const Color& color) {
+  GlContextState::EndScriptPrimitive();  // the texture's upload may wait for its end
   const GLuint name = Texture::GetGlId(texture);
   glColor4fv(&color.r);
   glEnable(GL_TEXTURE_2D);
@@ -325,7 +331,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
   }
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  glBegin(GL_QUADS);
+  GlContextState::BeginDrawing(GL_QUADS);
   glTexCoord2f(tu1, tv1);
   glVertex2i(left, top);
   glTexCoord2f(tu2, tv1);
@@ -334,7 +340,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
   glVertex2i(right + 1, bottom + 1);
   glTexCoord2f(tu1, tv2);
   glVertex2i(left, bottom + 1);
-  glEnd();
+  GlContextState::EndDrawing();
   if (clamp) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -344,6 +350,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
 
 void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x, float up_y,
                                      bool mirror, const Texture* texture, const Color& color) {
+  GlContextState::EndScriptPrimitive();  // the texture's upload may wait for its end
   const GLuint name = Texture::GetGlId(texture);
   (void)y1;
   (void)y2;  // the square's side comes from the width alone
@@ -361,7 +368,7 @@ void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x,
   glBindTexture(GL_TEXTURE_2D, name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glBegin(GL_QUADS);
+  GlContextState::BeginDrawing(GL_QUADS);
   glTexCoord2f(left_u, 0);
   glVertex2f(cx + ux - rx, cy + uy - ry);
   glTexCoord2f(right_u, 0);
@@ -370,7 +377,7 @@ void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x,
   glVertex2f(cx - ux + rx, cy - uy + ry);
   glTexCoord2f(left_u, tv);
   glVertex2f(cx - ux - rx, cy - uy - ry);
-  glEnd();
+  GlContextState::EndDrawing();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glDisable(GL_TEXTURE_2D);

@@ -62,8 +62,13 @@ class Texture {
   // The name for drawing, taken before the texture is bound: it passes the
   // text gate. A texture that is not uploaded is a fatal error. Taken while
   // a list not ours compiles, the texture is pinned to that list.
+  // While its upload waits for a script's primitive to end, the name is 0:
+  // GL refuses a bind inside the primitive all the same.
   static GLuint GetGlId(const Texture* texture) {
-    if (texture->gl_id_ == 0) GlContextState::RunWaitingWork();
+    if (texture->gl_id_ == 0) {
+      GlContextState::RunWaitingWork();
+      if (texture->gl_id_ == 0 && texture->upload_waits_) return 0;
+    }
     ASSERT(texture->gl_id_);
     GlContextState::TextGate();
     if (GlContextState::OtherList() != 0) GlContextState::PinTexture(texture->gl_id_);
@@ -75,6 +80,7 @@ class Texture {
   void Upload();
 
   GLuint gl_id_;
+  bool upload_waits_;  // for the end of the primitive GL is in
   const Image* image_;
   bool owns_image_;
   int mag_filter_;

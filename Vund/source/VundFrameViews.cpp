@@ -30,7 +30,7 @@ void FillTriangle(int ax, int ay, int bx, int by, int cx, int cy) {
   glVertex2i(ax, ay);
   glVertex2i(bx, by);
   glVertex2i(cx, cy);
-  glEnd();
+  GlContextState::EndDrawing();
 }
 
 // The raised look of a button face: highlight inside the border, lowlight
@@ -266,7 +266,7 @@ void DefaultWindowView::Render(int x1, int y1, int x2, int y2, const PaddedFrame
     SetColor(a);
     glVertex2i(x2, t + 1);
     glVertex2i(x1, t + 1);
-    glEnd();
+    GlContextState::EndDrawing();
   }
   SetColor(frame_color_);
   GlUtils2d::DrawRectangle(x1, y1, x2, y2);

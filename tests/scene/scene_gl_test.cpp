@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Vund/source/Font.h"
+#include "Vund/source/GlContextState.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameBoxes.h"
 #include "Vund/source/VundFrameTableau.h"
@@ -292,6 +293,28 @@ TEST_F(SceneTest, TheFramesEndDeletesEveryQueuedNameAndEmptiesTheQueues) {
     EXPECT_TRUE(kinds[i].queue->empty()) << kinds[i].what;
     EXPECT_FALSE(kinds[i].exists(names[i])) << kinds[i].what;
   }
+}
+
+// Inside a primitive GL refuses to delete a list or a texture: it would keep
+// the name and record an error the script did not make. Names queued then
+// go once the primitive has ended.
+TEST_F(SceneTest, NamesQueuedInsideAPrimitiveGoAfterItsEnd) {
+  to_delete_lists.clear();
+  to_delete_textures.clear();
+  const unsigned list = Dropped<GlListID>(nullptr);
+  const unsigned texture = Dropped<GlTexture>([](unsigned n) {
+    glBindTexture(GL_TEXTURE_2D, n);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  });
+  ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  GlContextState::Begin(GL_POINTS);
+  delete_queued_gl_names();
+  EXPECT_TRUE(to_delete_lists.empty());
+  EXPECT_TRUE(to_delete_textures.empty());
+  GlContextState::End();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_FALSE(glIsList(list));
+  EXPECT_FALSE(glIsTexture(texture));
 }
 
 }  // namespace

@@ -223,6 +223,36 @@ TEST_P(EngineUploads, ReadNoneOfTheScriptsStateAndChangeNone) {
   EXPECT_EQ(Differing(shot, expected, 0, 0, 1023, 767, 0), 0);
 }
 
+// The engine asks GL inside a shape the script has open (after a list call
+// it cannot tell whether the shape is still open); GL records an error for
+// the question, which the script must not read. Its own errors it reads.
+struct ErrorsCase {
+  const char* name;
+  const char* render;  // what gl.GetError gives at the end of render, in turn (null: not asked)
+  const char* loop;    // and in the UI_Loop after it
+};
+
+void PrintTo(const ErrorsCase& c, std::ostream* os) { *os << c.name; }
+
+class GlErrors : public TextGame, public ::testing::WithParamInterface<ErrorsCase> {};
+
+TEST_P(GlErrors, AreOnlyThoseTheScriptMade) {
+  const ErrorsCase& c = GetParam();
+  GameRun r = RunCopy("gl_errors", {c.name});
+  ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
+  if (c.render != nullptr)
+    EXPECT_TRUE(r.Has(std::string("render\t") + c.render)) << r.child.output;
+  EXPECT_TRUE(r.Has(std::string("loop\t") + c.loop)) << r.child.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InsideAShape, GlErrors,
+    ::testing::Values(ErrorsCase{"upload", "NO_ERROR", "NO_ERROR"},
+                      ErrorsCase{"kept", "STACK_UNDERFLOW NO_ERROR", "NO_ERROR"},
+                      // The text ends the shape: the script's gl.End meets none.
+                      ErrorsCase{"render", "INVALID_OPERATION NO_ERROR", "NO_ERROR"},
+                      ErrorsCase{"returned", nullptr, "NO_ERROR"}));
+
 INSTANTIATE_TEST_SUITE_P(WhatTheScriptLeftSet, EngineUploads,
                          ::testing::Values("skip", "row_length", "transfer", "primitive",
                                            "bound"));
