@@ -1,0 +1,140 @@
+-- Shapes a script leaves open: an error raised between gl.Begin and gl.End
+-- and caught by pcall. What the engine draws or uploads afterwards shows.
+-- The argument names the case; each prints "shot\ttrue" for the pictures
+-- it takes (first.png of frame 1 where there is one, shot.png later):
+--   splash_after_status, splash_before_status: frame 1's splash leaves its
+--     shape open, after or before the status line drawn every frame; at
+--     frame 3 a menu of a text size not used before.
+--   splash_perfbar: the same with the performance bar on and no status line.
+--   label_inside: a label of a new text size made and drawn inside the open
+--     shape, the script's gl.End after it.
+--   score: a shape left open every frame; a Text_Make score made at frame 3.
+--   ship: a picture loaded the frame after one that left its shape open,
+--     then drawn on a quad.
+local platform, program, case = ...
+local renders = 0
+local shots = {}
+
+local function short(n) return string.char(n % 256, math.floor(n / 256)) end
+-- A w x h TGA of one colour (blue first), whatever its name says.
+local function tga(path, w, h, bgra)
+  local f = assert(io.open(path, "wb"))
+  f:write(string.char(0, 0, 2), string.rep("\0", 9), short(w), short(h), string.char(32, 0))
+  for _ = 1, w * h do f:write(string.char(unpack(bgra))) end
+  f:close()
+end
+
+local function clear(shade)
+  gl.ClearColor(shade, shade, shade, 1)
+  gl.Clear("COLOR_BUFFER_BIT")
+end
+
+local function place(frame, x, y, size)
+  if size then frame:SetTextSize(size) end
+  frame:UpdateSize(1024, 768)
+  frame:SetPosition(x, y, 0, 0, 1023, 767)
+  frame:Render()
+end
+
+-- A quad whose third vertex raises (a nil coordinate): GL stays in the shape.
+local function leave_open()
+  gl.Color(0, 0, 1, 1)
+  gl.Begin("QUADS")
+  gl.Vertex(10, 700)
+  gl.Vertex(20, 700)
+  local ok, message = pcall(gl.Vertex, nil, 40)
+  if renders == 1 then print("raised", ok, message ~= nil) end
+end
+
+local steps = {}
+
+local status = TextFrame_Make("Status 42 Wavy")
+local menu
+local function splash(after_status)
+  clear(1)
+  if renders == 1 and not after_status then leave_open() end
+  place(status, 100, 100)
+  if renders == 1 and after_status then leave_open() end
+  if renders == 3 then menu = TextFrame_Make("Menu 42 Wavy") end
+  if menu then place(menu, 100, 400, 0.08) end
+  if renders == 1 then shots[#shots + 1] = "first.png" end
+  if renders == 4 then
+    print("drawn", gl.GetError())
+    shots[#shots + 1] = "shot.png"
+  end
+end
+
+function steps.splash_perfbar()
+  clear(1)
+  if renders == 1 then leave_open() end
+  if renders == 3 then menu = TextFrame_Make("Menu 42 Wavy") end
+  if menu then place(menu, 100, 400, 0.08) end
+  if renders == 4 then
+    print("drawn", gl.GetError())
+    shots[#shots + 1] = "shot.png"
+  end
+end
+
+function steps.label_inside()
+  if renders > 1 then return end
+  clear(1)
+  gl.Begin("POINTS")
+  place(TextFrame_Make("Label 42 Wavy"), 100, 400, 0.08)
+  gl.End()
+  shots[#shots + 1] = "shot.png"
+end
+
+local score
+function steps.score()
+  clear(0)
+  leave_open()
+  if renders == 3 then
+    score = Text_Make("Score 4200")
+    score:Move(100, 200)
+  end
+  if renders == 5 then shots[#shots + 1] = "shot.png" end
+end
+
+function steps.splash_after_status() splash(true) end
+function steps.splash_before_status() splash(false) end
+
+local ship
+function steps.ship()
+  clear(1)
+  if renders == 1 then leave_open() end
+  if renders == 2 then
+    tga("data/ship.png", 2, 2, {0, 255, 0, 255})
+    ship = Texture("ship")
+  end
+  if ship then
+    gl.Color(1, 1, 1, 1)
+    ship:SetTexture()
+    gl.Begin("QUADS")
+    gl.TexCoord(0, 0) gl.Vertex(600, 100)
+    gl.TexCoord(1, 0) gl.Vertex(700, 100)
+    gl.TexCoord(1, 1) gl.Vertex(700, 200)
+    gl.TexCoord(0, 1) gl.Vertex(600, 200)
+    gl.End()
+    SetNoTexture()
+  end
+  if renders == 3 then
+    print("drawn", gl.GetError())
+    shots[#shots + 1] = "shot.png"
+  end
+end
+
+local step = assert(steps[case], "no case " .. tostring(case))
+if case == "splash_perfbar" then Perfbar_Set(true) end
+
+function render()
+  renders = renders + 1
+  step()
+end
+
+-- Each UI_Loop follows the render of its frame: a shot shows that render.
+function UI_Loop()
+  for _, name in ipairs(shots) do print("shot", name, ScreenshotTo(name)) end
+  if shots[#shots] == "shot.png" then TriggerExit() end
+  shots = {}
+  if renders > 100 then TriggerExit() end
+end
