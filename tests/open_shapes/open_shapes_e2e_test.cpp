@@ -71,8 +71,11 @@ const Shows kMenu{"shot.png", kDark, 90, 390, 900, 490, 500, 811 * 101 / 2};
 // The white page below them.
 const Shows kPage{"shot.png", kWhite, 0, 600, 899, 767, 900 * 168 * 9 / 10, 900 * 168};
 const Shows kFirstPage{"first.png", kWhite, 0, 600, 899, 767, 900 * 168 * 9 / 10, 900 * 168};
-// The performance bar's white mark at 6/7 of the height.
-const Shows kBarMark{"shot.png", kWhite, 1016, 659, 1022, 663, 20, 35};
+// The performance bar's white mark at 6/7 of the height, across the
+// script's black strip.
+const Shows kBarMark{"shot.png", kWhite, 1016, 660, 1022, 663, 28, 28};
+const Shows kStrip{"shot.png", kWhite, 990, 670, 1023, 679, 0, 0};
+const Shows kShip{"shot.png", kGreen, 600, 100, 699, 199, 100 * 100, 100 * 100};
 const Shows kRedQuad{"shot.png", kRed, 600, 100, 699, 199, 100 * 100, 100 * 100};
 
 struct LeftOpenCase {
@@ -105,14 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         LeftOpenCase{"splash_before_status", true,
                      {kFirstLine, kFirstPage, kLine, kMenu, kPage}},
         // No text before the menu: the performance bar draws after the splash.
-        LeftOpenCase{"splash_perfbar", true, {kMenu, kPage, kBarMark}},
+        LeftOpenCase{"splash_perfbar", true, {kMenu, kPage, kBarMark, kStrip}},
         // Made and drawn inside the shape: the script's gl.End comes after it.
         LeftOpenCase{"label_inside", false, {kMenu, kPage}},
         // White text on black, drawn by the engine after each render.
-        LeftOpenCase{"score", false, {{"shot.png", kLight, 0, 0, 1023, 767, 50, 1024 * 768 / 4}}},
-        // Loaded the frame after the shape was left open.
-        LeftOpenCase{"ship", true, {{"shot.png", kGreen, 600, 100, 699, 199, 100 * 100, 100 * 100},
-                                    kPage}}),
+        LeftOpenCase{"score", false, {{"shot.png", kLight, 60, 280, 400, 360, 200, 341 * 81 / 2}}},
+        // Loaded the frame after the shape was left open, or inside it:
+        // uploaded once it is ended.
+        LeftOpenCase{"ship", true, {kShip, kPage}},
+        LeftOpenCase{"ship_inside", true, {kShip, kPage}}),
     [](const ::testing::TestParamInfo<LeftOpenCase>& info) { return info.param.name; });
 
 // The writer of a script whose slip leaves a shape open puts the fixed
@@ -142,13 +146,16 @@ void PrintTo(const ListCase& c, std::ostream* os) { *os << c.mode << " " << c.en
 class LeftOpenInOwnList : public OpenShapes, public ::testing::WithParamInterface<ListCase> {};
 
 // The shape left open inside the script's own compile, the list ended in
-// that frame or the next: later frames call the list, whose red quad draws,
-// and the text drawn after it shows.
+// that frame or the next: later frames call the list, and the text drawn
+// after it shows. A list ended in its frame holds the red quad; one left
+// compiling past the callback holds whatever else GL got meanwhile too.
 TEST_P(LeftOpenInOwnList, LaterFramesCallTheListAndDrawText) {
-  GameRun r = RunCopy("own_list", {GetParam().mode, GetParam().ending});
+  const ListCase& c = GetParam();
+  GameRun r = RunCopy("own_list", {c.mode, c.ending});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   ASSERT_TRUE(r.Has("shot\ttrue")) << r.child.output;
-  ExpectShows(dir_, {kRedQuad, kMenu, kPage});
+  ExpectShows(dir_, {kMenu, kPage});
+  if (std::string(c.ending) == "ended") ExpectShows(dir_, {kRedQuad});
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndEndings, LeftOpenInOwnList,

@@ -5,12 +5,16 @@
 --   splash_after_status, splash_before_status: frame 1's splash leaves its
 --     shape open, after or before the status line drawn every frame; at
 --     frame 3 a menu of a text size not used before.
---   splash_perfbar: the same with the performance bar on and no status line.
+--   splash_perfbar: the same with the performance bar on and no status line;
+--     in the frame shot a black strip (990..1023, 640..680) lies under the
+--     bar's white mark.
 --   label_inside: a label of a new text size made and drawn inside the open
 --     shape, the script's gl.End after it.
 --   score: a shape left open every frame; a Text_Make score made at frame 3.
 --   ship: a picture loaded the frame after one that left its shape open,
---     then drawn on a quad.
+--     then drawn on a quad (600..699, 100..199).
+--   ship_inside: the picture loaded inside the shape frame 1 leaves open,
+--     drawn from frame 2 on.
 local platform, program, case = ...
 local renders = 0
 local shots = {}
@@ -36,10 +40,12 @@ local function place(frame, x, y, size)
   frame:Render()
 end
 
--- A quad whose third vertex raises (a nil coordinate): GL stays in the shape.
-local function leave_open()
+-- A quad whose third vertex raises (a nil coordinate): GL stays in the
+-- shape. `inside` runs in it first.
+local function leave_open(inside)
   gl.Color(0, 0, 1, 1)
   gl.Begin("QUADS")
+  if inside then inside() end
   gl.Vertex(10, 700)
   gl.Vertex(20, 700)
   local ok, message = pcall(gl.Vertex, nil, 40)
@@ -67,6 +73,16 @@ end
 function steps.splash_perfbar()
   clear(1)
   if renders == 1 then leave_open() end
+  -- Only in the frame shot: no shape of the script's own ends before.
+  if renders == 4 then
+    gl.Color(0, 0, 0, 1)
+    gl.Begin("QUADS")
+    gl.Vertex(990, 640)
+    gl.Vertex(1024, 640)
+    gl.Vertex(1024, 680)
+    gl.Vertex(990, 680)
+    gl.End()
+  end
   if renders == 3 then menu = TextFrame_Make("Menu 42 Wavy") end
   if menu then place(menu, 100, 400, 0.08) end
   if renders == 4 then
@@ -99,14 +115,16 @@ function steps.splash_after_status() splash(true) end
 function steps.splash_before_status() splash(false) end
 
 local ship
-function steps.ship()
+local function load_ship()
+  tga("data/ship.png", 4, 4, {0, 255, 0, 255})
+  ship = Texture("ship")
+end
+
+local function ship_step(inside)
   clear(1)
-  if renders == 1 then leave_open() end
-  if renders == 2 then
-    tga("data/ship.png", 2, 2, {0, 255, 0, 255})
-    ship = Texture("ship")
-  end
-  if ship then
+  if renders == 1 then leave_open(inside and load_ship) end
+  if renders == 2 and not inside then load_ship() end
+  if ship and renders > 1 then
     gl.Color(1, 1, 1, 1)
     ship:SetTexture()
     gl.Begin("QUADS")
@@ -122,6 +140,8 @@ function steps.ship()
     shots[#shots + 1] = "shot.png"
   end
 end
+function steps.ship() ship_step(false) end
+function steps.ship_inside() ship_step(true) end
 
 local step = assert(steps[case], "no case " .. tostring(case))
 if case == "splash_perfbar" then Perfbar_Set(true) end
