@@ -3,6 +3,7 @@
 // a game of games/ in a fresh folder, read through its log and its
 // screenshots. Nothing left open ends the game or loses the engine's drawing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,7 +13,20 @@
 
 namespace {
 
-using OpenShapes = GameFolderTest;
+// A run that ended in the failure path leaves no crash dump behind.
+class OpenShapes : public GameFolderTest {
+ protected:
+  void TearDown() override {
+    if (!dump_.empty()) unlink(dump_.c_str());
+    GameFolderTest::TearDown();
+  }
+  GameRun Run(const std::string& game, const std::vector<std::string>& args) {
+    GameRun r = RunCopy(game, args);
+    if (!r.dump.empty()) dump_ = r.dump;
+    return r;
+  }
+  std::string dump_;
+};
 
 enum Colour { kDark, kLight, kRed, kGreen, kWhite };
 
@@ -56,16 +70,18 @@ void ExpectShows(const std::string& dir, const std::vector<Shows>& wanted) {
     Shot shot;
     ASSERT_TRUE(ReadShot(dir, w.shot, &shot)) << w.shot;
     const int n = Count(shot, w.colour, w.x1, w.y1, w.x2, w.y2);
-    EXPECT_GE(n, w.least) << w.shot << " (" << w.x1 << ", " << w.y1 << ") .. (" << w.x2
-                          << ", " << w.y2 << ")";
-    EXPECT_LE(n, w.most) << w.shot << " (" << w.x1 << ", " << w.y1 << ") .. (" << w.x2 << ", "
-                         << w.y2 << ")";
+    const std::string where = std::string(w.shot) + " (" + std::to_string(w.x1) + ", " +
+                              std::to_string(w.y1) + ") .. (" + std::to_string(w.x2) + ", " +
+                              std::to_string(w.y2) + ")";
+    EXPECT_GE(n, w.least) << where;
+    EXPECT_LE(n, w.most) << where;
   }
 }
 
-// Glyphs of text of the default size at (100, 100), of size 0.08 at (100,
-// 400): dark on white, not filled rectangles.
+// Glyphs of text of the default size at (100, 100) or (100, 400), of size
+// 0.08 at (100, 400): dark on white, not filled rectangles.
 const Shows kLine{"shot.png", kDark, 90, 90, 590, 170, 50, 501 * 81 / 2};
+const Shows kLowLine{"shot.png", kDark, 90, 390, 590, 470, 50, 501 * 81 / 2};
 const Shows kFirstLine{"first.png", kDark, 90, 90, 590, 170, 50, 501 * 81 / 2};
 const Shows kMenu{"shot.png", kDark, 90, 390, 900, 490, 500, 811 * 101 / 2};
 // The white page below them.
@@ -90,7 +106,7 @@ class LeftOpen : public OpenShapes, public ::testing::WithParamInterface<LeftOpe
 
 TEST_P(LeftOpen, TheEnginesDrawingAndUploadsShow) {
   const LeftOpenCase& c = GetParam();
-  GameRun r = RunCopy("left_open", {c.name});
+  GameRun r = Run("left_open", {c.name});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   if (c.no_error) {
     EXPECT_TRUE(r.Has("drawn\tNO_ERROR")) << r.child.output;
@@ -105,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The splash's shape and the status line drawn every frame; the
         // menu's new size uploads its atlas two frames later.
         LeftOpenCase{"splash_after_status", true, {kFirstLine, kLine, kMenu, kPage}},
-        LeftOpenCase{"splash_before_status", true,
-                     {kFirstLine, kFirstPage, kLine, kMenu, kPage}},
+        LeftOpenCase{"splash_before_status", true, {kFirstLine, kFirstPage, kLine, kMenu, kPage}},
         // No text before the menu: the performance bar draws after the splash.
         LeftOpenCase{"splash_perfbar", true, {kMenu, kPage, kBarMark, kStrip}},
         // Made and drawn inside the shape: the script's gl.End comes after it.
@@ -126,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LeftOpenAtReload : public OpenShapes, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LeftOpenAtReload, TheFixedScriptsFirstFrameDraws) {
-  GameRun r = RunCopy("reload", {GetParam()});
+  GameRun r = Run("reload", {GetParam()});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   ASSERT_TRUE(r.InOrder({"lua closed", "fixed", "drawn\tNO_ERROR", "shot\ttrue"}))
       << r.child.output;
@@ -151,7 +166,7 @@ class LeftOpenInOwnList : public OpenShapes, public ::testing::WithParamInterfac
 // compiling past the callback holds whatever else GL got meanwhile too.
 TEST_P(LeftOpenInOwnList, LaterFramesCallTheListAndDrawText) {
   const ListCase& c = GetParam();
-  GameRun r = RunCopy("own_list", {c.mode, c.ending});
+  GameRun r = Run("own_list", {c.mode, c.ending});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   ASSERT_TRUE(r.Has("shot\ttrue")) << r.child.output;
   ExpectShows(dir_, {kMenu, kPage});
@@ -180,10 +195,10 @@ void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.where << " " << c.m
 class LeftOpenAtShot : public OpenShapes, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(LeftOpenAtShot, ThePictureShowsTheFrame) {
-  GameRun r = RunCopy("shot_inside", {GetParam().where, GetParam().moved});
+  GameRun r = Run("shot_inside", {GetParam().where, GetParam().moved});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   ASSERT_TRUE(r.Has("shot\ttrue")) << r.child.output;
-  ExpectShows(dir_, {kRedQuad, {"shot.png", kDark, 90, 390, 590, 470, 50, 501 * 81 / 2}, kPage});
+  ExpectShows(dir_, {kRedQuad, kLowLine, kPage});
 }
 
 INSTANTIATE_TEST_SUITE_P(CallbacksAndKeepers, LeftOpenAtShot,
