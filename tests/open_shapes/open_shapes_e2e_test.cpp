@@ -141,9 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
 class LeftOpenAtReload : public OpenShapes, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LeftOpenAtReload, TheFixedScriptsFirstFrameDraws) {
-  GameRun r = Run("reload", {GetParam()});
+  const std::string where = GetParam();
+  GameRun r = Run("reload", {where});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
-  ASSERT_TRUE(r.InOrder({"lua closed", "fixed", "drawn\tNO_ERROR", "shot\ttrue"}))
+  ASSERT_TRUE(
+      r.InOrder({"left open\t" + where, "lua closed", "fixed", "drawn\tNO_ERROR", "shot\ttrue"}))
       << r.child.output;
   ExpectShows(dir_, {kMenu, kLine, kPage});
 }

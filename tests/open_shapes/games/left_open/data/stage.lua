@@ -1,7 +1,9 @@
 -- Shapes a script leaves open: an error raised between gl.Begin and gl.End
 -- and caught by pcall. What the engine draws or uploads afterwards shows.
--- The argument names the case; each prints "shot\ttrue" for the pictures
--- it takes (first.png of frame 1 where there is one, shot.png later):
+-- The argument names the case; each prints "shot", the name and true for
+-- each picture it takes (first.png of frame 1 where there is one, shot.png
+-- later) and, where the script's own calls were all valid, "drawn" and
+-- GL's error in the frame shot:
 --   splash_after_status, splash_before_status: frame 1's splash leaves its
 --     shape open, after or before the status line drawn every frame; at
 --     frame 3 a menu of a text size not used before.
@@ -48,14 +50,14 @@ local function leave_open(inside)
   if inside then inside() end
   gl.Vertex(10, 700)
   gl.Vertex(20, 700)
-  local ok, message = pcall(gl.Vertex, nil, 40)
-  if renders == 1 then print("raised", ok, message ~= nil) end
+  pcall(gl.Vertex, nil, 40)
 end
 
 local steps = {}
 
 local status = TextFrame_Make("Status 42 Wavy")
 local menu
+-- The status line at (100, 100), the menu at (100, 400).
 local function splash(after_status)
   clear(1)
   if renders == 1 and not after_status then leave_open() end
@@ -69,6 +71,9 @@ local function splash(after_status)
     shots[#shots + 1] = "shot.png"
   end
 end
+
+function steps.splash_after_status() splash(true) end
+function steps.splash_before_status() splash(false) end
 
 function steps.splash_perfbar()
   clear(1)
@@ -91,6 +96,7 @@ function steps.splash_perfbar()
   end
 end
 
+-- At (100, 400).
 function steps.label_inside()
   if renders > 1 then return end
   clear(1)
@@ -110,9 +116,6 @@ function steps.score()
   end
   if renders == 5 then shots[#shots + 1] = "shot.png" end
 end
-
-function steps.splash_after_status() splash(true) end
-function steps.splash_before_status() splash(false) end
 
 local ship
 local function load_ship()

@@ -5,6 +5,7 @@
 --   render: every frame, after drawing a label;
 --   UI_Loop: the frame the keys are pressed;
 --   UI_Key: the key pressed with F12.
+-- The first shape left open prints "left open" and the callback's name.
 local platform, program, where = ...
 
 local function press(keys)
@@ -14,10 +15,13 @@ end
 local label = TextFrame_Make("Draft 42 Wavy")
 local frames = 0
 
+local told = false
 local function leave_open()
   gl.Begin("QUADS")
   gl.Vertex(10, 700)
   pcall(gl.Vertex, 20, nil)
+  if not told then print("left open", where) end
+  told = true
 end
 
 function render()
