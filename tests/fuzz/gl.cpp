@@ -121,6 +121,24 @@ void KeepBufferSmall(lua_State* L, const std::string& name, int n) {
   }
 }
 
+// gl.GenTextures and gl.GenLists make, and gl.DeleteLists walks, as many
+// names as a script asks for up to the binding's cap, as GL does: under ASan
+// a million textures cost Mesa over a gigabyte and 9 s, a million lists 2 s
+// each way, and the names stay in the context for the rest of its 256
+// inputs. The count teaches the fuzzer nothing, so the counts the binding
+// grants are folded under 64 (a context then holds at most about 800,000
+// names); those past the cap still reach its refusal, also unit-tested.
+void KeepNamesFew(lua_State* L, const std::string& name, int n) {
+  constexpr lua_Number kFew = 64;
+  const int arg = name == "GenTextures" || name == "GenLists" ? 1 : name == "DeleteLists" ? 2 : 0;
+  if (arg == 0 || n < arg || lua_type(L, arg - n - 1) != LUA_TNUMBER) return;
+  const lua_Number count = lua_tonumber(L, arg - n - 1);
+  if (count >= kFew && count < GLBIND_MAX_NAMES + 1) {
+    lua_pushnumber(L, std::fmod(count, kFew));
+    lua_replace(L, arg - n - 2);
+  }
+}
+
 // FUZZ_GL_TRACE=1 prints each call as the script would write it, to read
 // what a failing input does.
 bool g_trace = false;
@@ -177,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int n = in.Byte() % 9;
       for (int i = 0; i < n; i++) PushArgument(L, &in);
       KeepBufferSmall(L, name, n);
+      KeepNamesFew(L, name, n);
       if (g_trace) Trace(L, name, n);
       lua_pcall(L, n, LUA_MULTRET, 0);  // errors are the binding's answers
       lua_settop(L, 0);
