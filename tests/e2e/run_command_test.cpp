@@ -361,7 +361,8 @@ TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
     ASSERT_FALSE(folder.empty()) << ReadFile(dir_ + "/stderr.txt");
     // Its timer started after the command did.
     EXPECT_FALSE(child.EndsWithin(std::max<long>(0, seconds * 1000 - 300 - waited_ms())));
-    EXPECT_TRUE(child.EndsWithin(30000));
+    // And soon after: a stop that kept to a time of its own would come late.
+    EXPECT_TRUE(child.EndsWithin(20000));
     ended_ms = waited_ms();
     r = child.result();
     EndingLeft left = LeftIn(folder);
