@@ -219,7 +219,7 @@ take_picture_name() {
 # the command's process group reaches the game too, and the game takes it
 # and the copies passed on as one.
 run_headless() {
-  local status=0 game_pid timer signalled=
+  local status=0 game_pid timer
   "$root/scripts/with_xvfb.sh" "$engine" screenshot "$shot" &
   game_pid=$!
   # The sleep keeps no copy of the command's output open, and the timer none
@@ -236,12 +236,7 @@ run_headless() {
     kill -TERM "$game_pid" 2>/dev/null
   ) {held}>&- &
   timer=$!
-  # The status a signal's own end would give: a game ended at once by the
-  # SIGTERM passed on ends the command as the signal it got (130 after a
-  # second Ctrl-C).
-  trap 'signalled=130; kill -TERM "$game_pid" 2>/dev/null || true' INT
-  trap 'signalled=143; kill -TERM "$game_pid" 2>/dev/null || true' TERM
-  trap 'signalled=129; kill -TERM "$game_pid" 2>/dev/null || true' HUP
+  trap 'kill -TERM "$game_pid" 2>/dev/null || true' INT TERM HUP
   # A signal's trap cuts the wait short: wait on until the game has ended,
   # then once more for the status it ended with.
   while wait "$game_pid"; kill -0 "$game_pid" 2>/dev/null; do :; done
@@ -249,7 +244,6 @@ run_headless() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
   trap - HUP
-  if [ -n "$signalled" ] && [ "$status" -eq 143 ]; then status=$signalled; fi
   # The timer ends with 0 only when it stopped the game.
   kill "$timer" 2>/dev/null || true
   if wait "$timer"; then status=124; fi

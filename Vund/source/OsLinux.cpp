@@ -127,7 +127,7 @@ void HearQuitSignals(bool hear) {
       if (old.sa_handler != SIG_DFL) continue;
       struct sigaction action;
       memset(&action, 0, sizeof(action));
-      // One handler at a time on a thread: the first is told apart from the rest.
+      // The other quit signals and the alarm wait while it runs.
       sigemptyset(&action.sa_mask);
       for (int q : kQuitSignals) sigaddset(&action.sa_mask, q);
       sigaddset(&action.sa_mask, SIGALRM);
@@ -135,7 +135,9 @@ void HearQuitSignals(bool hear) {
       if (sigaction(s, &action, nullptr) != 0) continue;
       gTaken[i] = true;
       gTakenFrom[i] = old;
-    } else if (gTaken[i]) {
+    } else if (gTaken[i] && gFirstQuitAt == 0) {
+      // After a quit, copies of its signal may still come while the program
+      // ends: the handler stays to drop them.
       gTaken[i] = false;
       if (old.sa_handler == OnQuitSignal) sigaction(s, &gTakenFrom[i], nullptr);
     }

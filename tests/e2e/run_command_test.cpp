@@ -327,8 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideCase{"closed_output", "noisy", "await ready.txt, close, running 500, group TERM", 0,
                     false, true},
         OutsideCase{"INT_twice", "slowend",
-                    "await ready.txt, group INT, await finalised.txt, running 300, group INT", 130,
-                    false, false},
+                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    128 + SIGTERM, false, false},
         OutsideCase{"failing", "slowfail", "await failing.txt, group TERM, running 2500, release",
                     128 + SIGKILL, false, false}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
