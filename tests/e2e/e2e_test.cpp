@@ -733,12 +733,14 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideCase{"TERM", "waiting", "await ready.txt, group TERM", 0, false, 0},
         OutsideCase{"HUP", "waiting", "await ready.txt, group HUP", 0, false, 0},
         // To the program and then to its group.
-        OutsideCase{"TERM_as_timeout_sends_it", "waiting", "await ready.txt, alone TERM, group TERM",
-                    0, false, 0},
+        OutsideCase{"TERM_as_timeout_sends_it", "waiting",
+                    "await ready.txt, alone TERM, group TERM", 0, false, 0},
         OutsideCase{"INT_twice", "slowend",
-                    "await ready.txt, group INT, await finalised.txt, running 300, group INT", SIGINT, false, 0},
+                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    SIGINT, false, 0},
         OutsideCase{"HUP_twice", "slowend",
-                    "await ready.txt, group HUP, await finalised.txt, running 300, group HUP", SIGHUP, false, 0},
+                    "await ready.txt, group HUP, await finalised.txt, running 300, group HUP",
+                    SIGHUP, false, 0},
         // An ignored SIGINT stays ignored, before and after the first quit.
         OutsideCase{"INT_ignored", "slowend",
                     "await ready.txt, group INT, running 500, absent finalised.txt, group TERM,"

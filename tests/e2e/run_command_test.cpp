@@ -250,8 +250,9 @@ struct OutsideCase {
   const char* steps;  // see ending_steps.h
   int status;         // the command's; 0: after the game's ending
   bool display;
-  bool dropped;       // it said the log's lines are dropped (a game that logs
-                      // little after the close may say it or not)
+  // It said the log's lines are dropped (after a close with little left to
+  // log it may say so or not).
+  bool dropped;
 };
 
 void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
@@ -316,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
         // To the command and then to its group.
         OutsideCase{"TERM_as_timeout_sends_it", "waiting",
                     "await ready.txt, alone TERM, group TERM", 0, false, false},
-        OutsideCase{"TERM_to_the_command_alone", "waiting", "await ready.txt, alone TERM", 0,
-                    false, false},
+        OutsideCase{"TERM_to_the_command_alone", "waiting", "await ready.txt, alone TERM", 0, false,
+                    false},
         OutsideCase{"HUP", "waiting", "await ready.txt, group HUP", 0, false, false},
         OutsideCase{"HUP_with_a_display", "waiting", "await ready.txt, group HUP", 0, true, false},
         // The reader, tee, ends on the same Ctrl-C.
@@ -347,11 +348,11 @@ TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
   ChildResult r;
   long ended_ms = 0;
   {
-    GroupChild child({"/bin/bash", RUN_SH, link_}, dir_,
-                     {"XDG_CACHE_HOME=" + dir_ + "/cache",
-                      std::string("TORVY_BUILD_DIR=") + BUILD_DIR, "DISPLAY=",
-                      "TORVY_RUN_STOP_AFTER=" + std::to_string(seconds)},
-                     dir_ + "/out.txt", dir_ + "/stderr.txt");
+    GroupChild child(
+        {"/bin/bash", RUN_SH, link_}, dir_,
+        {"XDG_CACHE_HOME=" + dir_ + "/cache", std::string("TORVY_BUILD_DIR=") + BUILD_DIR,
+         "DISPLAY=", "TORVY_RUN_STOP_AFTER=" + std::to_string(seconds)},
+        dir_ + "/out.txt", dir_ + "/stderr.txt");
     std::string folder;
     for (int i = 0; i < 1500 && folder.empty() && !child.EndsWithin(20); ++i) {
       std::error_code error;

@@ -27,8 +27,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cw
 class GroupChild {
  public:
   GroupChild(const std::vector<std::string>& argv, const std::string& cwd,
-             const std::vector<std::string>& env, const std::string& out,
-             const std::string& err, bool ignore_sigint = false);
+             const std::vector<std::string>& env, const std::string& out, const std::string& err,
+             bool ignore_sigint = false);
   ~GroupChild();
   GroupChild(const GroupChild&) = delete;
   GroupChild& operator=(const GroupChild&) = delete;
