@@ -18,7 +18,8 @@
 # from (the tests run their own build's). TORVY_RUN_BEFORE_LOCK is for tests
 # only: a command run with the picture's path as $1 after a start without a
 # display opened that name's lock and before it takes it, so that a test can
-# hold a start there.
+# hold a start there. TORVY_RUN_STOP_AFTER is for tests only too: the seconds
+# after which a start without a display stops its game, 60 when unset.
 set -euo pipefail
 # Ctrl-C during the set-up ends the command even where a step swallows it.
 trap 'exit 130' INT
@@ -209,12 +210,14 @@ take_picture_name() {
   trap '[ -s "$shot" ] || rm -f -- "$shot"' EXIT
 }
 
-# On a virtual display, stopped after 60 s; prints the picture's path when
-# the game saved one. Ends the command with the game's status, 124 when it
-# was stopped. A Ctrl-C or SIGTERM ends the game as closing its window does:
-# each is passed on as one SIGTERM (the game's processes ignore the
-# terminal's SIGINT, as background jobs do), so that a second one ends it at
-# once, and the command waits for the game to end.
+# On a virtual display, stopped after $stop_after s; prints the picture's
+# path when the game saved one. Ends the command with the game's status, 124
+# when it was stopped. A Ctrl-C, SIGTERM or SIGHUP ends the game as closing
+# its window does: each is passed on as one SIGTERM (the game's processes
+# ignore the terminal's SIGINT, as background jobs do), so that a second one
+# ends it at once, and the command waits for the game to end. One sent to
+# the command's process group reaches the game too, and the game takes it
+# and the copies passed on as one.
 run_headless() {
   local status=0 game_pid timer
   "$root/scripts/with_xvfb.sh" "$engine" screenshot "$shot" &
@@ -224,32 +227,43 @@ run_headless() {
   # command has, and the next start must find the name free.
   (
     trap 'kill "${sleep:-}" 2>/dev/null; exit 1' TERM
-    sleep 60 </dev/null >/dev/null 2>&1 &
+    sleep "$stop_after" </dev/null >/dev/null 2>&1 &
     sleep=$!
     wait "$sleep" || exit 1
-    echo "run: the game was stopped after 60 s" >&2
+    # A closed standard error must not keep the game from being stopped.
+    trap '' PIPE
+    echo "run: the game was stopped after $stop_after s" >&2
     kill -TERM "$game_pid" 2>/dev/null
   ) {held}>&- &
   timer=$!
-  trap 'kill -TERM "$game_pid" 2>/dev/null || true' INT TERM
+  trap 'kill -TERM "$game_pid" 2>/dev/null || true' INT TERM HUP
   # A signal's trap cuts the wait short: wait on until the game has ended,
   # then once more for the status it ended with.
   while wait "$game_pid"; kill -0 "$game_pid" 2>/dev/null; do :; done
   wait "$game_pid" || status=$?
   trap 'exit 130' INT
   trap 'exit 143' TERM
+  trap - HUP
   # The timer ends with 0 only when it stopped the game.
   kill "$timer" 2>/dev/null || true
   if wait "$timer"; then status=124; fi
+  # Output whose reader has gone (a closed pipe) loses these lines, not the
+  # game's status.
+  trap '' PIPE
   if [ -s "$shot" ]; then
-    echo "$shot"
+    echo "$shot" 2>/dev/null || true
   else
-    echo "run: the game saved no screenshot" >&2
+    echo "run: the game saved no screenshot" >&2 || true
   fi
   exit "$status"
 }
 
 find_game "$@"
+stop_after=${TORVY_RUN_STOP_AFTER:-60}
+if [[ ! $stop_after =~ ^[1-9][0-9]*$ ]]; then
+  echo "run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, not $stop_after" >&2
+  exit 2
+fi
 set_up_machine
 build_engine
 find_working_folder

@@ -15,6 +15,7 @@
 #include "Vund/source/Input.h"
 #include "Vund/source/InputStream.h"
 #include "Vund/source/OpenGl.h"
+#include "Vund/source/Os.h"
 #include "Vund/source/System.h"
 #include "Vund/source/VundFrameFocus.h"
 #include "Vund/source/VundFrameTableau.h"
@@ -107,15 +108,18 @@ void log_script_position() {
 }
 
 // A per-frame call failed: the scripts still get to hand over their token.
+// The failure path starts here, and no quit signal cuts it short.
 void per_frame_call_failed() {
+  Os::HoldQuitSignals();
   LOGF("Crash\n");
   LOGF("%s", lua_error_text(L, -1).c_str());
   meltdown();
   CHECK(0);
 }
 
-// A call from inside the frame's drawing or input failed.
+// A call from inside the frame's drawing or input failed; as above.
 void callback_failed() {
+  Os::HoldQuitSignals();
   LOGF("%s", lua_error_text(L, -1).c_str());
   meltdown();
   CHECK(0);
@@ -335,6 +339,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   phys_screeny = height;
   LogToFunction(log_to_debugstring, false);
   SetFatalErrorHandler(fatal, false);
+  set_failure_start(Os::HoldQuitSignals);
   tune_heap();
   System::Init();
   keep_presented_frames(window());

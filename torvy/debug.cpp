@@ -14,6 +14,7 @@ std::vector<void (*)()> cfc;
 bool stack_trace_enabled = true;
 bool failure_started = false;
 void (*failure_note)() = nullptr;
+void (*failure_start)() = nullptr;
 bool in_failure_note = false;
 const char* first_file = nullptr;
 int first_line = 0;
@@ -50,7 +51,10 @@ __attribute__((noinline)) void PrintDebugStack() {
 
 void setFailureNote(void (*note)()) { failure_note = note; }
 
+void set_failure_start(void (*start)()) { failure_start = start; }
+
 __attribute__((noinline)) void HandleFailure(const char* file, int line) {
+  if (failure_start != nullptr) failure_start();
   if (in_failure_note) {
     // The note failed: the first failure still gets its dump and report.
     in_failure_note = false;

@@ -63,6 +63,9 @@ class StackString : public StackPrinter {
 // own lines and before the context stack. A failure inside it ends the
 // first failure's path without it.
 void setFailureNote(void (*note)());
+// Called first whenever the failure path starts, also from a signal handler
+// (the host's keeps quit signals from cutting the dump and the reporter short).
+void set_failure_start(void (*start)());
 
 void PrintDebugStack();
 void disableStackTrace();

@@ -6,11 +6,23 @@
 
 #include "debug.h"
 
+namespace {
+
+// Standard output closed (a pipe whose reader ended, a terminal gone): the
+// log drops its lines from then on, and the game goes on.
+bool output_lost = false;
+
+}  // namespace
+
 void ods(const std::string& line) {
+  if (output_lost) return;
   if (!line.empty() && line.back() == '\n')
     printf("%s", line.c_str());
   else
     puts(line.c_str());
+  if (!ferror(stdout)) return;
+  output_lost = true;
+  fputs("log: standard output is closed, the log's lines are dropped\n", stderr);
 }
 
 void log_to_debugstring(const std::string& line) {

@@ -39,6 +39,11 @@ const int kMaxFrames = 19;
 // SIGSEGV runs on its own stack so that a stack overflow still reaches the dump.
 alignas(16) char alternate_stack[1 << 16];
 
+// A write to a pipe whose reader ended fails (EPIPE) instead of ending the
+// game; the log then drops its lines (ods). Caught rather than ignored, so a
+// program the game starts gets the default back.
+void OnBrokenPipe(int) {}
+
 bool InstallSignalHandler() {
   stack_t ss;
   memset(&ss, 0, sizeof(ss));
@@ -51,6 +56,14 @@ bool InstallSignalHandler() {
   sa.sa_flags = SA_ONSTACK;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGSEGV, &sa, nullptr);
+  struct sigaction broken_pipe;
+  // One ignored by the parent stays ignored.
+  if (sigaction(SIGPIPE, nullptr, &broken_pipe) == 0 && broken_pipe.sa_handler == SIG_DFL) {
+    broken_pipe.sa_handler = OnBrokenPipe;
+    broken_pipe.sa_flags = SA_RESTART;
+    sigemptyset(&broken_pipe.sa_mask);
+    sigaction(SIGPIPE, &broken_pipe, nullptr);
+  }
   return true;
 }
 

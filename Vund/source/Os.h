@@ -43,9 +43,15 @@ class Os {
   // Called from inside Think when the user asks to quit (closing the window
   // included), only while the pump runs; the framework destroys its window
   // there, which ends the host loop. Null (the default) ignores the request.
-  // While one is set, SIGINT and SIGTERM are such a request on Linux; a
-  // second signal, or one no pump takes within 2 s, ends the program.
+  // While one is set, SIGINT, SIGTERM and SIGHUP are such a request on Linux
+  // (those the process started with ignored stay ignored); a second signal,
+  // or one no pump takes within 2 s, ends the program. Copies of the first
+  // that come within 0.1 s of it (one signal to a process group, passed on
+  // by the group's other processes) are the first.
   static void SetQuitHandler(void (*handler)());
+  // From the failure path, which must run to its end: from here on, quit
+  // signals are dropped. Safe in a signal handler.
+  static void HoldQuitSignals();
   // The raw events since the last call, sorted by time, always closed by a
   // marker (key None, press 0, no motion, locks off) at the current event time.
   static std::vector<KeyEvent> GetInputEvents(OsWindowData* window);

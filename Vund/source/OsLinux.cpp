@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -39,49 +41,112 @@ void RequestQuit() {
   if (gPumping && gQuitHandler) gQuitHandler();
 }
 
-// SIGINT and SIGTERM (Ctrl-C, a session's end, a process manager) ask to quit
-// as closing the window does: the next pump takes the request. The first one
-// gives both signals their default back, so a second one ends the program at
-// once, as does the first when no pump comes to take it in time (a script
-// stuck in a loop).
-const int kQuitSignals[] = {SIGINT, SIGTERM};
+// SIGINT, SIGTERM and SIGHUP (Ctrl-C, a session's end, a process manager, a
+// closed terminal) ask to quit as closing the window does: the next pump
+// takes the request. A later one ends the program at once, as does the
+// first when no pump comes to take it in time (a script stuck in a loop).
+// One signal sent to a process group comes again from each process of the
+// group that passes it on (a wrapper, timeout), within moments and from
+// senders that differ: what comes within kCopyNanoseconds of the first is
+// that first one again. A person's second Ctrl-C comes later.
+const int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kNumQuitSignals = sizeof(kQuitSignals) / sizeof(kQuitSignals[0]);
 const unsigned kQuitGraceSeconds = 2;
+const int64_t kCopyNanoseconds = 100 * 1000 * 1000;
 volatile sig_atomic_t gQuitSignal = 0;  // waiting for the pump
+volatile sig_atomic_t gQuitsHeld = 0;   // the failure path runs
+// When the first quit signal came (monotonic clock); 0 before it. Signals
+// may be handled on several threads at once.
+std::atomic<int64_t> gFirstQuitAt{0};
 bool gQuitSignalsHeard = false;
+// What each quit signal did before HearQuitSignals took it; only the ones
+// taken are given back.
+bool gTaken[kNumQuitSignals] = {};
+struct sigaction gTakenFrom[kNumQuitSignals];
+std::atomic<bool> gAlarmTaken{false};
+struct sigaction gAlarmTakenFrom;
 
-void QuitUntaken(int) {
-  const int signal = gQuitSignal;
-  if (signal != 0) raise(signal);
+int64_t MonotonicNanoseconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-void OnQuitSignal(int signal) {
+// Ends the program by the signal, as its default does.
+void EndBy(int signal) {
   struct sigaction action;
   memset(&action, 0, sizeof(action));
   sigemptyset(&action.sa_mask);
   action.sa_handler = SIG_DFL;
-  for (int s : kQuitSignals) sigaction(s, &action, nullptr);
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
+void QuitUntaken(int) {
+  const int signal = gQuitSignal;
+  if (signal != 0 && !gQuitsHeld) EndBy(signal);
+}
+
+void OnQuitSignal(int signal) {
+  if (gQuitsHeld) return;
+  const int64_t now = std::max<int64_t>(MonotonicNanoseconds(), 1);
+  int64_t first = 0;
+  if (!gFirstQuitAt.compare_exchange_strong(first, now)) {
+    if (now - first >= kCopyNanoseconds) EndBy(signal);
+    return;
+  }
   gQuitSignal = signal;
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  sigemptyset(&action.sa_mask);
   action.sa_handler = QuitUntaken;
-  sigaction(SIGALRM, &action, nullptr);
+  struct sigaction old;
+  sigaction(SIGALRM, &action, &old);
+  if (!gAlarmTaken.exchange(true)) gAlarmTakenFrom = old;
   alarm(kQuitGraceSeconds);
 }
 
 // Only signals at their default: one the parent had ignored (a background
-// job's SIGINT) stays ignored.
+// job's SIGINT, nohup's SIGHUP) stays ignored, before and after a quit.
 void HearQuitSignals(bool hear) {
   if (hear == gQuitSignalsHeard) return;
   gQuitSignalsHeard = hear;
-  for (int s : kQuitSignals) {
+  if (hear) {
+    gFirstQuitAt = 0;
+    gQuitSignal = 0;
+  }
+  for (int i = 0; i < kNumQuitSignals; ++i) {
+    const int s = kQuitSignals[i];
     struct sigaction old;
     if (sigaction(s, nullptr, &old) != 0) continue;
-    const bool ours = old.sa_handler == OnQuitSignal;
-    if (hear ? old.sa_handler != SIG_DFL : !ours) continue;
-    struct sigaction action;
-    memset(&action, 0, sizeof(action));
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = hear ? OnQuitSignal : SIG_DFL;
-    sigaction(s, &action, nullptr);
+    if (hear) {
+      if (old.sa_handler != SIG_DFL) continue;
+      struct sigaction action;
+      memset(&action, 0, sizeof(action));
+      // The other quit signals and the alarm wait while it runs.
+      sigemptyset(&action.sa_mask);
+      for (int q : kQuitSignals) sigaddset(&action.sa_mask, q);
+      sigaddset(&action.sa_mask, SIGALRM);
+      action.sa_handler = OnQuitSignal;
+      if (sigaction(s, &action, nullptr) != 0) continue;
+      gTaken[i] = true;
+      gTakenFrom[i] = old;
+    } else if (gTaken[i] && gFirstQuitAt == 0) {
+      // After a quit, copies of its signal may still come while the program
+      // ends: the handler stays to drop them.
+      gTaken[i] = false;
+      if (old.sa_handler == OnQuitSignal) sigaction(s, &gTakenFrom[i], nullptr);
+    }
   }
+  if (!hear && gQuitSignal != 0) {
+    alarm(0);
+    gQuitSignal = 0;
+  }
+  if (!hear && gAlarmTaken.exchange(false)) sigaction(SIGALRM, &gAlarmTakenFrom, nullptr);
 }
 
 void TakeQuitSignal() {
@@ -220,6 +285,11 @@ void Os::ShutDown() {
 void Os::SetQuitHandler(void (*handler)()) {
   gQuitHandler = handler;
   HearQuitSignals(handler != nullptr);
+}
+
+void Os::HoldQuitSignals() {
+  gQuitsHeld = 1;
+  if (gQuitSignal != 0) alarm(0);
 }
 
 void Os::Think() {

@@ -3,16 +3,19 @@
 // reads its log.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "ending_steps.h"
 #include "game_run.h"
 #include "png_shot.h"
 
@@ -665,6 +668,90 @@ INSTANTIATE_TEST_SUITE_P(
         SignalCase{"stuck", SIGTERM, {"stuck"}, "token taken"},
         SignalCase{"twice", SIGTERM, {"token taken", "lua closing", "finaliser"}, "exiting"}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.how); });
+
+// Ended from outside, the engine in a process group of its own as a terminal
+// starts it: the game ends as when its window closes and keeps what it had,
+// or, after a second signal, ends at once by it.
+struct OutsideCase {
+  const char* name;
+  const char* how;     // the mode of ending.lua
+  const char* steps;   // see ending_steps.h
+  int signal;          // what ended the engine; 0: it exited with 0
+  bool ignore_sigint;  // as a background job starts
+  int notes;           // lines on standard error saying the log's lines are dropped
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class EndedFromOutside : public Game, public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(EndedFromOutside, KeepsWhatTheGameHadOrEndsAtOnce) {
+  const OutsideCase& c = GetParam();
+  Use("signals", true);
+  ASSERT_EQ(mkfifo((dir_ + "/release.fifo").c_str(), 0600), 0);
+  // Standard output into a pipe when its reader is to go away.
+  const bool closes = std::string(c.steps).find("close") != std::string::npos;
+  const std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
+  ChildResult r;
+  {
+    GroupChild child({ENGINE, c.how}, dir_, {}, closes ? "" : out, err, c.ignore_sigint);
+    RunEndingSteps(&child, c.steps, [this] { return dir_; });
+    EXPECT_TRUE(child.EndsWithin(30000)) << "still running";
+    r = child.result();
+  }
+  std::string log = ReadFile(out), errors = ReadFile(err);
+  std::smatch m;
+  if (std::regex_search(log, m, std::regex("Wrote debug dump to (\\S+)"))) dump_ = m[1];
+  if (c.signal == 0) {
+    EXPECT_EQ(r.exit_code, 0) << log << errors;
+    EndingLeft left = LeftIn(dir_);
+    EXPECT_EQ(left.last_line, "last line");
+    EXPECT_TRUE(left.finalised);
+    std::vector<std::string> lines = LogMessages(log);
+    if (!closes) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "exiting"), lines.end()) << log;
+    }
+  } else {
+    EXPECT_EQ(r.signal, c.signal) << log << errors;
+  }
+  int notes = 0;
+  for (size_t at = 0; (at = errors.find("log: standard output is closed", at)) != std::string::npos;
+       ++at)
+    ++notes;
+  EXPECT_EQ(notes, c.notes) << errors;
+  // The failure path ran to its end.
+  if (c.signal == SIGKILL) {
+    EXPECT_FALSE(dump_.empty()) << log;
+    EXPECT_EQ(ReporterArgs().size(), 6u) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndedFromOutside,
+    ::testing::Values(
+        OutsideCase{"INT", "waiting", "await ready.txt, group INT", 0, false, 0},
+        OutsideCase{"TERM", "waiting", "await ready.txt, group TERM", 0, false, 0},
+        OutsideCase{"HUP", "waiting", "await ready.txt, group HUP", 0, false, 0},
+        // To the program and then to its group.
+        OutsideCase{"TERM_as_timeout_sends_it", "waiting",
+                    "await ready.txt, alone TERM, group TERM", 0, false, 0},
+        OutsideCase{"INT_twice", "slowend",
+                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    SIGINT, false, 0},
+        OutsideCase{"HUP_twice", "slowend",
+                    "await ready.txt, group HUP, await finalised.txt, running 300, group HUP",
+                    SIGHUP, false, 0},
+        // An ignored SIGINT stays ignored, before and after the first quit.
+        OutsideCase{"INT_ignored", "slowend",
+                    "await ready.txt, group INT, running 500, absent finalised.txt, group TERM,"
+                    " await finalised.txt, group INT, running 300, group TERM",
+                    SIGTERM, true, 0},
+        OutsideCase{"closed_output", "noisy", "await ready.txt, close, running 500, group TERM", 0,
+                    false, 1},
+        // The failure path runs to its end: dump, reporter, SIGKILL.
+        OutsideCase{"failing", "slowfail", "await failing.txt, group TERM, running 2500, release",
+                    SIGKILL, false, 0}),
+    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {
   Use("exits", true);

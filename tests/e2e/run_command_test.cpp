@@ -1,9 +1,11 @@
 // The run command (scripts/run.sh) on a game folder whose path has blanks and
 // that is reached through a link, as a game writer starts it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "ending_steps.h"
 #include "png_shot.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +240,150 @@ TEST_F(RunCommand, ACtrlCLetsTheGameEndAsClosingItsWindowDoes) {
   std::vector<std::string> lines = SplitLines(r.output);
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().find("] exiting"), std::string::npos) << r.output;
+}
+
+// The command started as a terminal starts it, ended from outside; with a
+// display it is the engine itself.
+struct OutsideCase {
+  const char* name;
+  const char* mode;   // the mode of ending.lua
+  const char* steps;  // see ending_steps.h
+  int status;         // the command's; 0: after the game's ending
+  bool display;
+  // It said the log's lines are dropped (after a close with little left to
+  // log it may say so or not).
+  bool dropped;
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class EndedFromOutside : public RunCommand, public ::testing::WithParamInterface<OutsideCase> {
+ protected:
+  // The working folder, once the command made it.
+  std::string Folder() {
+    std::error_code error;
+    fs::directory_iterator it(dir_ + "/cache/torvy-run", error);
+    return error || it == fs::directory_iterator() ? "" : it->path().string();
+  }
+};
+
+TEST_P(EndedFromOutside, KeepsWhatTheGameHadOrEndsAtOnce) {
+  const OutsideCase& c = GetParam();
+  WriteFile(game_ + "/mode.txt", c.mode);
+  ASSERT_EQ(mkfifo((game_ + "/release.fifo").c_str(), 0600), 0);
+  std::vector<std::string> env = {"XDG_CACHE_HOME=" + dir_ + "/cache",
+                                  std::string("TORVY_BUILD_DIR=") + BUILD_DIR};
+  if (!c.display) env.push_back("DISPLAY=");
+  const bool closes = std::string(c.steps).find("close") != std::string::npos;
+  const std::string out = dir_ + "/out.txt";
+  ChildResult r;
+  {
+    GroupChild child({"/bin/bash", RUN_SH, link_}, dir_, env, closes ? "" : out,
+                     dir_ + "/stderr.txt");
+    RunEndingSteps(&child, c.steps, [this] { return Folder(); });
+    EXPECT_TRUE(child.EndsWithin(30000)) << "still running";
+    r = child.result();
+  }
+  std::string log = ReadFile(out);
+  stderr_ = ReadFile(dir_ + "/stderr.txt");
+  std::smatch m;
+  if (std::regex_search(log, m, std::regex("Wrote debug dump to (\\S+)"))) dumps_.push_back(m[1]);
+  EXPECT_EQ(r.exit_code, c.status) << log << stderr_;
+  ASSERT_FALSE(Folder().empty());
+  if (c.status == 0) {
+    EndingLeft left = LeftIn(Folder());
+    EXPECT_EQ(left.last_line, "last line");
+    EXPECT_TRUE(left.finalised);
+  }
+  // Said at most once, and only with the output closed.
+  size_t note = stderr_.find("log: standard output is closed");
+  if (c.dropped || !closes) {
+    EXPECT_EQ(note != std::string::npos, c.dropped) << stderr_;
+  }
+  if (note != std::string::npos) {
+    EXPECT_EQ(stderr_.find("log: standard", note + 1), std::string::npos) << stderr_;
+  }
+  // The failure path ran to its end.
+  if (c.status == 128 + SIGKILL) {
+    EXPECT_EQ(dumps_.size(), 1u) << log;
+    EXPECT_TRUE(Has(ChildResult{log}, "trying to execv")) << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndedFromOutside,
+    ::testing::Values(
+        OutsideCase{"INT", "waiting", "await ready.txt, group INT", 0, false, false},
+        // To the command and then to its group.
+        OutsideCase{"TERM_as_timeout_sends_it", "waiting",
+                    "await ready.txt, alone TERM, group TERM", 0, false, false},
+        OutsideCase{"TERM_to_the_command_alone", "waiting", "await ready.txt, alone TERM", 0, false,
+                    false},
+        OutsideCase{"HUP", "waiting", "await ready.txt, group HUP", 0, false, false},
+        OutsideCase{"HUP_with_a_display", "waiting", "await ready.txt, group HUP", 0, true, false},
+        // The reader, tee, ends on the same Ctrl-C.
+        OutsideCase{"INT_as_its_reader_ends", "waiting", "await ready.txt, close, group INT", 0,
+                    false, false},
+        // The reader, head, has ended by itself.
+        OutsideCase{"closed_output", "noisy", "await ready.txt, close, running 500, group TERM", 0,
+                    false, true},
+        OutsideCase{"INT_twice", "slowend",
+                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    128 + SIGTERM, false, false},
+        OutsideCase{"failing", "slowfail", "await failing.txt, group TERM, running 2500, release",
+                    128 + SIGKILL, false, false}),
+    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
+
+// The stop after 60 s, shortened: the game runs until then and ends as after
+// a Ctrl-C.
+TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
+  const int seconds = 3;
+  WriteFile(game_ + "/mode.txt", "waiting");
+  auto start = std::chrono::steady_clock::now();
+  auto waited_ms = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+  };
+  ChildResult r;
+  long ended_ms = 0;
+  {
+    GroupChild child(
+        {"/bin/bash", RUN_SH, link_}, dir_,
+        {"XDG_CACHE_HOME=" + dir_ + "/cache", std::string("TORVY_BUILD_DIR=") + BUILD_DIR,
+         "DISPLAY=", "TORVY_RUN_STOP_AFTER=" + std::to_string(seconds)},
+        dir_ + "/out.txt", dir_ + "/stderr.txt");
+    std::string folder;
+    for (int i = 0; i < 1500 && folder.empty() && !child.EndsWithin(20); ++i) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(dir_ + "/cache/torvy-run", error))
+        if (fs::exists(entry.path() / "ready.txt")) folder = entry.path().string();
+    }
+    ASSERT_FALSE(folder.empty()) << ReadFile(dir_ + "/stderr.txt");
+    // Its timer started after the command did.
+    EXPECT_FALSE(child.EndsWithin(std::max<long>(0, seconds * 1000 - 300 - waited_ms())));
+    // And soon after: a stop that kept to a time of its own would come late.
+    EXPECT_TRUE(child.EndsWithin(20000));
+    ended_ms = waited_ms();
+    r = child.result();
+    EndingLeft left = LeftIn(folder);
+    EXPECT_EQ(left.last_line, "last line");
+    EXPECT_TRUE(left.finalised);
+  }
+  stderr_ = ReadFile(dir_ + "/stderr.txt");
+  EXPECT_EQ(r.exit_code, 124) << stderr_;
+  EXPECT_GE(ended_ms, seconds * 1000);
+  EXPECT_NE(stderr_.find("run: the game was stopped after 3 s"), std::string::npos) << stderr_;
+}
+
+// A stop that is not a whole number of seconds is refused before anything runs.
+TEST_F(RunCommand, AStopThatIsNoNumberOfSecondsIsRefused) {
+  ChildResult r = Run("waiting", false, {"TORVY_RUN_STOP_AFTER=1.5"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(stderr_.find("run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, not 1.5"),
+            std::string::npos)
+      << stderr_;
+  EXPECT_FALSE(fs::exists(dir_ + "/cache"));
 }
 
 // Two starts at once on a game never started before: both fill the one

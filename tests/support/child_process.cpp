@@ -59,6 +59,81 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cw
   return result;
 }
 
+GroupChild::GroupChild(const std::vector<std::string>& argv, const std::string& cwd,
+                       const std::vector<std::string>& env, const std::string& out,
+                       const std::string& err, bool ignore_sigint) {
+  int pipefd[2] = {-1, -1};
+  if (out.empty() && pipe2(pipefd, O_CLOEXEC) != 0) return;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    int out_fd = out.empty() ? pipefd[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd < 0 || err_fd < 0) _exit(126);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(s, SIG_DFL);
+    if (ignore_sigint) signal(SIGINT, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  if (pipefd[1] >= 0) close(pipefd[1]);
+  if (pid < 0) {
+    if (pipefd[0] >= 0) close(pipefd[0]);
+    return;
+  }
+  // Both sides set the group, so that it is there before either goes on.
+  setpgid(pid, pid);
+  pid_ = pid;
+  output_ = pipefd[0];
+}
+
+GroupChild::~GroupChild() {
+  CloseOutput();
+  if (pid_ > 0 && !EndsWithin(0)) {
+    kill(-pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+void GroupChild::SignalGroup(int signal) {
+  if (pid_ > 0 && !ended_) kill(-pid_, signal);
+}
+
+void GroupChild::Signal(int signal) {
+  if (pid_ > 0 && !ended_) kill(pid_, signal);
+}
+
+void GroupChild::CloseOutput() {
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+}
+
+bool GroupChild::EndsWithin(int ms) {
+  if (pid_ <= 0) return true;
+  for (int waited = 0; !ended_; waited += 10) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      if (WIFEXITED(status)) result_.exit_code = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+      break;
+    }
+    if (waited >= ms) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return ended_;
+}
+
 std::string MakeTempDir() {
   char name[] = "/tmp/torvy-test-XXXXXX";
   const char* made = mkdtemp(name);

@@ -72,6 +72,8 @@ void Os::Think() {
 }
 void Os::SetQuitHandler(void (*handler)()) { gState.quit_handler = handler; }
 
+void Os::HoldQuitSignals() {}
+
 std::vector<Os::KeyEvent> Os::GetInputEvents(OsWindowData*) {
   std::vector<KeyEvent> events;
   events.swap(gEvents);

@@ -13,6 +13,8 @@
 --   stuck  does what interrupt does, and then loops without end
 --   fail  a script error
 --   forever  never ends (the command stops it after 60 s)
+--   waiting, slowend, noisy, slowfail  wait to be signalled from outside
+--         (see ending.lua)
 dofile("data/xdo.lua")
 local platform, program, command, shot_path = ...
 
@@ -25,6 +27,11 @@ end
 
 local mode = read("mode.txt"):match("%a+")
 print("first stage", mode)
+if ({waiting = true, slowend = true, noisy = true, slowfail = true})[mode] then
+  dofile("data/ending.lua")
+  ending_game(mode)
+  return
+end
 
 local function edit()
   local folder = read("folder.txt")

@@ -3,7 +3,14 @@
 --   INT, TERM  that signal once, with a file written and not closed
 --   stuck      SIGTERM while a script loops without end
 --   twice      SIGTERM, and another while a finaliser runs as Lua closes
+-- or, for waiting, slowend, noisy and slowfail, waits to be signalled from
+-- outside (see ending.lua).
 local platform, path, how = ...
+if ({waiting = true, slowend = true, noisy = true, slowfail = true})[how] then
+  dofile("data/ending.lua")
+  ending_game(how)
+  return
+end
 local frame = 0
 function fuckshit() print("token taken") return "t" end
 
