@@ -107,6 +107,19 @@ void log_script_position() {
   if (!traceback.empty()) LOGF("%s", traceback.c_str());
 }
 
+// A second quit while the failure path waits for a script (a fuckshit() that
+// never returns): the script's next step raises, and the path goes on to its
+// dump. lua_sethook is the one Lua call made for a signal handler.
+void stop_script_now(lua_State* state, lua_Debug*) {
+  lua_sethook(state, nullptr, 0, 0);
+  luaL_error(state, "stopped: a second quit signal came while the game failed");
+}
+
+void hurry_failing_script() {
+  lua_State* state = L;
+  if (state != nullptr) lua_sethook(state, stop_script_now, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+}
+
 // A per-frame call failed: the scripts still get to hand over their token.
 // The failure path starts here, and no quit signal cuts it short.
 void per_frame_call_failed() {
@@ -340,6 +353,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   LogToFunction(log_to_debugstring, false);
   SetFatalErrorHandler(fatal, false);
   set_failure_start(Os::HoldQuitSignals);
+  Os::SetHeldQuitHandler(hurry_failing_script);
   tune_heap();
   System::Init();
   keep_presented_frames(window());

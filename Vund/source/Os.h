@@ -50,8 +50,11 @@ class Os {
   // by the group's other processes) are the first.
   static void SetQuitHandler(void (*handler)());
   // From the failure path, which must run to its end: from here on, quit
-  // signals are dropped. Safe in a signal handler.
+  // signals are dropped, but for one that comes after another (a person's
+  // second Ctrl-C), which calls the handler set here (null: none) to hurry
+  // the path along. Both safe in a signal handler.
   static void HoldQuitSignals();
+  static void SetHeldQuitHandler(void (*hurry)());
   // The raw events since the last call, sorted by time, always closed by a
   // marker (key None, press 0, no motion, locks off) at the current event time.
   static std::vector<KeyEvent> GetInputEvents(OsWindowData* window);

@@ -55,6 +55,7 @@ const unsigned kQuitGraceSeconds = 2;
 const int64_t kCopyNanoseconds = 100 * 1000 * 1000;
 volatile sig_atomic_t gQuitSignal = 0;  // waiting for the pump
 volatile sig_atomic_t gQuitsHeld = 0;   // the failure path runs
+void (*volatile gHeldQuitHandler)() = nullptr;
 // When the first quit signal came (monotonic clock); 0 before it. Signals
 // may be handled on several threads at once.
 std::atomic<int64_t> gFirstQuitAt{0};
@@ -92,11 +93,18 @@ void QuitUntaken(int) {
 }
 
 void OnQuitSignal(int signal) {
-  if (gQuitsHeld) return;
   const int64_t now = std::max<int64_t>(MonotonicNanoseconds(), 1);
   int64_t first = 0;
-  if (!gFirstQuitAt.compare_exchange_strong(first, now)) {
-    if (now - first >= kCopyNanoseconds) EndBy(signal);
+  const bool is_first = gFirstQuitAt.compare_exchange_strong(first, now);
+  const bool later = !is_first && now - first >= kCopyNanoseconds;
+  if (gQuitsHeld) {
+    // The failure path ends by itself; a later signal hurries it.
+    void (*hurry)() = gHeldQuitHandler;
+    if (later && hurry != nullptr) hurry();
+    return;
+  }
+  if (!is_first) {
+    if (later) EndBy(signal);
     return;
   }
   gQuitSignal = signal;
@@ -291,6 +299,8 @@ void Os::HoldQuitSignals() {
   gQuitsHeld = 1;
   if (gQuitSignal != 0) alarm(0);
 }
+
+void Os::SetHeldQuitHandler(void (*hurry)()) { gHeldQuitHandler = hurry; }
 
 void Os::Think() {
   gPumping = true;

@@ -750,7 +750,11 @@ INSTANTIATE_TEST_SUITE_P(
                     false, 1},
         // The failure path runs to its end: dump, reporter, SIGKILL.
         OutsideCase{"failing", "slowfail", "await failing.txt, group TERM, running 2500, release",
-                    SIGKILL, false, 0}),
+                    SIGKILL, false, 0},
+        // A second signal there stops a fuckshit() that never returns; the
+        // path goes on to its end.
+        OutsideCase{"failing_stuck_twice", "stuckfail",
+                    "await failing.txt, group TERM, running 500, group INT", SIGKILL, false, 0}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {

@@ -73,6 +73,7 @@ void Os::Think() {
 void Os::SetQuitHandler(void (*handler)()) { gState.quit_handler = handler; }
 
 void Os::HoldQuitSignals() {}
+void Os::SetHeldQuitHandler(void (*)()) {}
 
 std::vector<Os::KeyEvent> Os::GetInputEvents(OsWindowData*) {
   std::vector<KeyEvent> events;

@@ -9,6 +9,7 @@
 --             goes away)
 --   slowfail  a script error after ready.txt; fuckshit writes failing.txt
 --             and waits until release.fifo is opened for writing
+--   stuckfail the same, but fuckshit then loops without end
 local function touch(path)
   local file = assert(io.open(path, "w"))
   file:write(path)
@@ -33,6 +34,10 @@ function ending_game(how)
       repeat release = io.open("release.fifo") until release
       release:close()
     end
+    if how == "stuckfail" then
+      touch("failing.txt")
+      while true do end
+    end
     return "t"
   end
 
@@ -45,6 +50,6 @@ function ending_game(how)
     if frame > 2 and how == "noisy" then
       for _ = 1, 200 do print(noise) end
     end
-    if frame == 3 and how == "slowfail" then error("boom") end
+    if frame == 3 and (how == "slowfail" or how == "stuckfail") then error("boom") end
   end
 end

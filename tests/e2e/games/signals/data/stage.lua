@@ -3,10 +3,10 @@
 --   INT, TERM  that signal once, with a file written and not closed
 --   stuck      SIGTERM while a script loops without end
 --   twice      SIGTERM, and another while a finaliser runs as Lua closes
--- or, for waiting, slowend, noisy and slowfail, waits to be signalled from
--- outside (see ending.lua).
+-- or, for waiting, slowend, noisy, slowfail and stuckfail, waits to be
+-- signalled from outside (see ending.lua).
 local platform, path, how = ...
-if ({waiting = true, slowend = true, noisy = true, slowfail = true})[how] then
+if ({waiting = true, slowend = true, noisy = true, slowfail = true, stuckfail = true})[how] then
   dofile("data/ending.lua")
   ending_game(how)
   return
