@@ -180,6 +180,8 @@ const char* read_presented(VundWindow* window, const Shown& shown, unsigned char
   return nullptr;
 }
 
+}  // namespace
+
 // libpng reports errors by long-jumping here: nothing with a destructor
 // lives in this frame.
 bool write_png(FILE* file, int width, int height, const unsigned char* pixels) {
@@ -200,8 +202,6 @@ bool write_png(FILE* file, int width, int height, const unsigned char* pixels) {
   png_destroy_write_struct(&png, &info);
   return true;
 }
-
-}  // namespace
 
 void keep_presented_frames(VundWindow* window) { window->SetFrameHook(on_frame); }
 
