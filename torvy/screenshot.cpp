@@ -195,8 +195,8 @@ bool write_png(FILE* file, int width, int height, const unsigned char* pixels) {
   }
   png_init_io(png, file);
   // The game's frame waits for the file. zlib's fastest level with one filter
-  // (Up) takes about a quarter of libpng's default, level 6 with every filter
-  // tried on each row, for a file 5 to 30% larger.
+  // (Up) takes about a fifth of libpng's default, level 6 with every filter
+  // tried on each row, for a file 5 to 27% larger.
   png_set_compression_level(png, Z_BEST_SPEED);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
