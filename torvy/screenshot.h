@@ -7,6 +7,7 @@
 // screenshots read the copy.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 class VundWindow;
@@ -22,3 +23,8 @@ void keep_presented_frames(VundWindow* window);
 // held it and the window has left the screen, changed its size or was taken
 // off the screen minimised since); no file is made then.
 bool screenshot_to(const std::string& path);
+
+// screenshot_to's encoder, which its bench times alone: width x height 8-bit
+// RGBA pixels, top row first, as a PNG into file. False when libpng fails,
+// a failed write among it; the file stays open either way.
+bool write_png(FILE* file, int width, int height, const unsigned char* pixels);

@@ -40,23 +40,52 @@ fi
 
 mkdir -p "$DEPS/src"
 work=$(mktemp -d "$DEPS/tmp.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# apt downloads as its own user _apt when run as root; a folder that user may
+# write to keeps the download in apt's sandbox.
+if [ "$(id -u)" -eq 0 ] && id -u _apt >/dev/null 2>&1; then
+  fetch=$(mktemp -d /tmp/torvy-src.XXXXXX)
+  chown _apt "$fetch"
+else
+  fetch=$(mktemp -d)
+fi
+trap 'rm -rf "$work" "$fetch"' EXIT
 
-(
-  cd "$DEPS/src"
-  need=()
-  [ -e "lua5.1_$LUA_VER.dsc" ] || need+=("lua5.1=$LUA_VER")
-  [ -e "luabind_${LUABIND_VER#*:}.dsc" ] || need+=("luabind=$LUABIND_VER")
-  if [ "${#need[@]}" -gt 0 ]; then
-    echo "setup: downloading ${need[*]}"
-    # apt's sandbox user may not write here; the download still succeeds.
-    apt-get source -q --download-only "${need[@]}"
+need=()
+[ -e "$DEPS/src/lua5.1_$LUA_VER.dsc" ] || need+=("lua5.1=$LUA_VER")
+[ -e "$DEPS/src/luabind_${LUABIND_VER#*:}.dsc" ] || need+=("luabind=$LUABIND_VER")
+if [ "${#need[@]}" -gt 0 ]; then
+  echo "setup: downloading ${need[*]}"
+  # apt checks each file against the archive's signed index; -qq keeps only
+  # its errors and warnings.
+  if ! (cd "$fetch" && apt-get source -qq --download-only "${need[@]}"); then
+    echo "setup: downloading ${need[*]} failed (see above); nothing was kept," \
+      "run scripts/setup.sh again once the network or the apt sources are mended" >&2
+    exit 1
   fi
-)
+  # The .dsc last: its presence is what tells a later run the package is here.
+  for f in "$fetch"/*; do case "$f" in *.dsc) ;; *) mv "$f" "$DEPS/src/" ;; esac; done
+  mv "$fetch"/*.dsc "$DEPS/src/"
+fi
 
-rm -rf "$LUA_DIR" "$LUABIND_DIR"
-dpkg-source -q --skip-patches -x "$DEPS/src/lua5.1_$LUA_VER.dsc" "$work/lua5.1" >/dev/null
-dpkg-source -q --skip-patches -x "$DEPS/src/luabind_$LUABIND_VER.dsc" "$work/luabind" >/dev/null
+# dpkg-source checks the tarballs against the sizes and checksums the .dsc
+# lists. The .dsc's own signature is by its uploader, whose key is in the
+# Debian keyring, not installed here (and luabind's uses SHA-1, which gpgv
+# rejects); apt already checked the .dsc against the archive's signed index.
+# So gpgv's report that it could not check is dropped; a bad signature stops.
+unpack() {
+  local name=$1 dsc=$2 out=$3 log
+  if ! log=$(dpkg-source -q --skip-patches -x "$dsc" "$out" 2>&1 >/dev/null) ||
+     printf '%s\n' "$log" | grep -q '^gpgv: BAD signature'; then
+    printf '%s\n' "$log" >&2
+    echo "setup: $dsc: its signature or its files' sizes or checksums do not check out" \
+      "(see above); remove $DEPS/src/${name}_* and run scripts/setup.sh again to download it afresh" >&2
+    exit 1
+  fi
+  printf '%s\n' "$log" | grep -v -e '^gpgv: ' -e '^$' >&2 || true
+}
+
+unpack lua5.1 "$DEPS/src/lua5.1_$LUA_VER.dsc" "$work/lua5.1"
+unpack luabind "$DEPS/src/luabind_${LUABIND_VER#*:}.dsc" "$work/luabind"
 
 # Only the patches that matter for a plain static build; 0002 breaks it.
 apply() {
@@ -70,8 +99,9 @@ apply() {
 apply "$work/lua5.1" 0003 0004
 apply "$work/luabind" 02
 
+rm -rf "$LUA_DIR" "$LUABIND_DIR"
 mv "$work/lua5.1" "$LUA_DIR"
 mv "$work/luabind" "$LUABIND_DIR"
 rm -f "$DEPS"/.lua-*
 touch "$STAMP"
-echo "setup: lua and luabind sources ready in $DEPS/"
+echo "setup: lua and luabind sources ready in $DEPS/ (checksums checked)"
