@@ -29,6 +29,13 @@ Waiting& TheWaiting() {
   return *waiting;
 }
 
+// GL keeps one flag for each kind of error, and so does what is kept of them.
+void KeepError(GLenum error) {
+  auto& errors = TheWaiting().errors;
+  if (error != GL_NO_ERROR && std::find(errors.begin(), errors.end(), error) == errors.end())
+    errors.push_back(error);
+}
+
 // Textures that lists not ours were compiled with.
 struct Pins {
   struct Texture {
@@ -136,10 +143,9 @@ void GlContextState::EndList() {
 void GlContextState::Begin(GLenum mode) {
   // A Begin that GL refuses or only records in a list starts nothing.
   if (!may_be_in_primitive_) {
-    KeepPendingErrors();
+    RememberBeforePrimitive();
     GLint list_mode = 0;
     glGetIntegerv(GL_LIST_MODE, &list_mode);
-    RememberClientArrays();
     SetMayBeInPrimitive(mode <= GL_POLYGON && list_mode != GL_COMPILE);
     primitive_sure_ = may_be_in_primitive_;  // GL begins one outside a primitive
     if (list_mode != 0 && !IsCompiling()) FollowListIndex(0);
@@ -156,10 +162,7 @@ void GlContextState::End() {
 }
 
 void GlContextState::ListCalled() {
-  if (!may_be_in_primitive_) {
-    KeepPendingErrors();
-    RememberClientArrays();
-  }
+  if (!may_be_in_primitive_) RememberBeforePrimitive();
   may_be_in_primitive_ = true;
   primitive_sure_ = false;  // the list may end or begin one
 }
@@ -208,16 +211,6 @@ void GlContextState::EndOpenPrimitive() {
   if (list_unsure_) FollowListIndex(other_list_);
 }
 
-void GlContextState::KeepPendingErrors() {
-  // GL keeps one flag for each kind of error; a lost context may answer forever.
-  auto& errors = TheWaiting().errors;
-  for (int i = 0; i < 16; i++) {
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) break;
-    if (std::find(errors.begin(), errors.end(), error) == errors.end()) errors.push_back(error);
-  }
-}
-
 // GL records the query's INVALID_OPERATION only if no error was pending; one
 // the script made inside the same primitive cannot be told from it and goes
 // with it (GL keeps one flag for both), any other stays.
@@ -225,10 +218,7 @@ void GlContextState::DropOwnQueryError() {
   if (!own_query_in_primitive_) return;
   own_query_in_primitive_ = false;
   const GLenum error = glGetError();
-  auto& errors = TheWaiting().errors;
-  if (error != GL_NO_ERROR && error != GL_INVALID_OPERATION &&
-      std::find(errors.begin(), errors.end(), error) == errors.end())
-    errors.push_back(error);
+  if (error != GL_INVALID_OPERATION) KeepError(error);
 }
 
 GLenum GlContextState::GetError() {
@@ -257,7 +247,19 @@ void GlContextState::ForgetWaitingWork(const void* data) {
              work.end());
 }
 
-void GlContextState::RememberClientArrays() {
+bool GlContextState::WorkWaits(const void* data) {
+  for (const auto& work : TheWaiting().work)
+    if (work.second == data) return true;
+  return false;
+}
+
+void GlContextState::RememberBeforePrimitive() {
+  // A lost context may answer with an error forever.
+  for (int i = 0; i < 16; i++) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    KeepError(error);
+  }
   for (int i = 0; i < kClientArrayCount; i++)
     gArrayMayBeEnabled[i] = glIsEnabled(kClientArrays[i]) == GL_TRUE;
 }

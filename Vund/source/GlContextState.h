@@ -67,6 +67,7 @@ class GlContextState {
   static bool RunOutsidePrimitive(void (*work)(void* data), void* data);
   // Work for `data` that waited is not to run any more.
   static void ForgetWaitingWork(const void* data);
+  static bool WorkWaits(const void* data);  // work for `data` waits
   // Runs what waits if GL is out of the primitive by now (it is asked).
   static void RunWaitingWork() { InPrimitiveNow(); }
 
@@ -159,12 +160,12 @@ class GlContextState {
   // Whether GL is in a primitive now; asks it only while one may be open.
   // `ours`: a query the script did not ask for, whose error it must not see.
   static bool InPrimitiveNow(bool ours = true);
-  // Errors GL holds now, kept for gl.GetError; outside a primitive only.
-  static void KeepPendingErrors();
   // GL is out of the primitive a query of ours was made in: its error goes.
   static void DropOwnQueryError();
   static void FollowListIndex(GLuint assumed);
-  static void RememberClientArrays();
+  // What GL answers only outside a primitive, noted while it still does: the
+  // errors it holds (kept for gl.GetError) and the client arrays' enables.
+  static void RememberBeforePrimitive();
   static void DeleteListsWaiting(GLuint first, GLsizei count, bool ask);
   static void DeleteTexturesWaiting(GLsizei count, const GLuint* names, bool ask);
 

@@ -78,7 +78,7 @@ bool InOtherList() {
 }  // namespace
 
 Texture::Texture(const Image* image, int mag_filter, int min_filter)
-    : gl_id_(0), upload_waits_(false), image_(image), owns_image_(false), mag_filter_(mag_filter),
+    : gl_id_(0), image_(image), owns_image_(false), mag_filter_(mag_filter),
       min_filter_(min_filter) {
   ASSERT(image != 0);
   registry_id_ = ListId(GlDataManager::textures().push_back(this));
@@ -96,12 +96,11 @@ void Texture::GlInit() {
   ASSERT(gl_id_ == 0);
   // Inside a primitive GL refuses an upload's calls (and GLU, asking GL for
   // its version there, gets nothing): it runs once the primitive has ended.
-  upload_waits_ = GlContextState::RunOutsidePrimitive(&Texture::UploadOutsidePrimitive, this);
+  GlContextState::RunOutsidePrimitive(&Texture::UploadOutsidePrimitive, this);
 }
 
 void Texture::UploadOutsidePrimitive(void* data) {
   Texture* texture = static_cast<Texture*>(data);
-  texture->upload_waits_ = false;
   // GL compiles an upload into the list being compiled instead of doing it:
   // the texture would be empty outside the list, and filled anew at each of
   // its calls. A context of its own does it now, with the same names; done
@@ -138,8 +137,6 @@ void Texture::Upload() {
 }
 
 void Texture::GlShutDown() {
-  GlContextState::ForgetWaitingWork(this);
-  upload_waits_ = false;
   if (gl_id_ != 0) {
     GlContextState::DeleteTexture(gl_id_);
     gl_id_ = 0;
@@ -189,7 +186,6 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Call() {
-  GlContextState::EndScriptPrimitive();
   // A list not ours would keep only our list's name, which we may delete.
   if (gl_name_ != 0 && GlContextState::OtherList() == 0) {
     glCallList(gl_name_);
@@ -227,7 +223,6 @@ DisplayLists::~DisplayLists() {
 }
 
 void DisplayLists::Call(int n, unsigned type, const void* lists) {
-  GlContextState::EndScriptPrimitive();
   if (base_ == 0) Compile();
   // Into a list not ours the glyphs go as geometry, not as our lists' names.
   if (base_ == 0 || GlContextState::OtherList() != 0) {

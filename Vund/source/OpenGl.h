@@ -67,7 +67,7 @@ class Texture {
   static GLuint GetGlId(const Texture* texture) {
     if (texture->gl_id_ == 0) {
       GlContextState::RunWaitingWork();
-      if (texture->gl_id_ == 0 && texture->upload_waits_) return 0;
+      if (texture->gl_id_ == 0 && GlContextState::WorkWaits(texture)) return 0;
     }
     ASSERT(texture->gl_id_);
     GlContextState::TextGate();
@@ -80,7 +80,6 @@ class Texture {
   void Upload();
 
   GLuint gl_id_;
-  bool upload_waits_;  // for the end of the primitive GL is in
   const Image* image_;
   bool owns_image_;
   int mag_filter_;
