@@ -417,12 +417,12 @@ VundKey Input::GetKeyPress(bool mouse_buttons, bool modifiers, bool motion) cons
 
 VundKey Input::WaitForKeyPress(bool mouse_buttons, bool modifiers, bool motion) {
   system()->Think();
-  while (window()->IsCreated()) {
-    system()->Think();
-    VundKey key = GetKeyPress(mouse_buttons, modifiers, motion);
-    if (key != kKeyNone) return key;
-  }
-  return kKeyNone;
+  VundKey key = kKeyNone;
+  system()->RunFramesUntil([&] {
+    key = GetKeyPress(mouse_buttons, modifiers, motion);
+    return key != kKeyNone;
+  });
+  return key;
 }
 
 void Input::ShowMouseCursor(bool show) {

@@ -157,6 +157,14 @@ int System::Think() {
   return dt;
 }
 
+bool System::RunFramesUntil(const std::function<bool()>& done) {
+  while (window_->IsCreated()) {
+    Think();
+    if (done()) return true;
+  }
+  return false;
+}
+
 int64_t System::PaceToPeriod() {
   const int64_t period = 1000000 / refresh_rate_;
   const int64_t target = paced_start_micro_ + period;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,10 @@ class System {
 
   // One frame; returns the ms since the previous frame began.
   int Think();
+  // Runs frames while the window is open until done() holds after one; false
+  // when the window went first. The framework's modal waits (a dialog, a key
+  // press) run the program's frames through here.
+  bool RunFramesUntil(const std::function<bool()>& done);
 
   int GetTime() const;
   int64_t GetTimeMicro() const;

@@ -7,7 +7,15 @@
 
 namespace {
 const int kNoClip = 1000000000;
+int gWindowWidth = 0, gWindowHeight = 0;
+}  // namespace
+
+void VundFrame::SetWindowSize(int width, int height) {
+  gWindowWidth = width;
+  gWindowHeight = height;
 }
+int VundFrame::GetWindowWidth() { return gWindowWidth; }
+int VundFrame::GetWindowHeight() { return gWindowHeight; }
 
 // ---- Pings ----
 

@@ -124,6 +124,15 @@ class VundFrame {
   // Whether the next UpdateSize recomputes regardless of the offered size.
   bool IsSizeDirty() const { return size_dirty_; }
 
+  // The window's drawing area, which frames and views that scale with the
+  // window measure against (text heights, borders, minimum and maximum sizes)
+  // and scissor rows flip by. The window hands it over as it opens and as its
+  // step resizes it, before that step's layout pass; a frame laid out on its
+  // own reads the same. 0 x 0 until a window is open.
+  static void SetWindowSize(int width, int height);
+  static int GetWindowWidth();
+  static int GetWindowHeight();
+
  protected:
   VundFrame* parent_ = nullptr;
   VundWindow* window_ = nullptr;

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "OpenGl.h"
-#include "System.h"
-#include "VundWindow.h"
 
 namespace {
 
@@ -28,8 +26,8 @@ int JustifiedOffset(int minimum, int child_size, float justify) {
   return int(float(std::max(minimum - child_size, 0)) * justify);
 }
 
-int WindowWidth() { return window()->GetWidth(); }
-int WindowHeight() { return window()->GetHeight(); }
+int WindowWidth() { return VundFrame::GetWindowWidth(); }
+int WindowHeight() { return VundFrame::GetWindowHeight(); }
 
 }  // namespace
 
@@ -91,7 +89,7 @@ void ScalingPaddedFrame::RecomputeSize(int width, int height) {
     VundFrame::RecomputeSize(width, height);
     return;
   }
-  float side = float(std::min(window()->GetWidth(), window()->GetHeight()));
+  float side = float(std::min(GetWindowWidth(), GetWindowHeight()));
   left_ = int(rel_left_ * side);
   top_ = int(rel_top_ * side);
   right_ = int(rel_right_ * side);
@@ -210,7 +208,7 @@ void ClippedFrame::Render() const {
   else
     glEnable(GL_SCISSOR_TEST);
   // GL counts y upward from the bottom of the window.
-  glScissor(clip_x1_, window()->GetHeight() - clip_y2_ - 1, clip_x2_ - clip_x1_ + 1,
+  glScissor(clip_x1_, GetWindowHeight() - clip_y2_ - 1, clip_x2_ - clip_x1_ + 1,
             clip_y2_ - clip_y1_ + 1);
   if (child_ != nullptr && child_->IsShown()) child_->Render();
   if (was_on)

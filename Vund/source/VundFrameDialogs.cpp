@@ -105,13 +105,15 @@ VundFrame* DialogWidget::Create(const std::string& title, const std::string& mes
 DialogWidget::Result DialogWidget::Execute(const std::vector<ButtonWidget*>& buttons,
                                            const std::vector<Result>& results) {
   ASSERT(!buttons.empty() && buttons.size() == results.size());
+  size_t clicked = 0;
+  auto was_clicked = [&] {
+    for (clicked = 0; clicked < buttons.size(); clicked++)
+      if (buttons[clicked]->WasClicked()) return true;
+    return false;
+  };
+  if (system()->RunFramesUntil(was_clicked)) return results[clicked];
   // Once the window is gone (closed by the player, or the program quitting)
   // no button can be clicked again: end as closing the window means.
-  while (window()->IsCreated()) {
-    system()->Think();
-    for (size_t i = 0; i < buttons.size(); i++)
-      if (buttons[i]->WasClicked()) return results[i];
-  }
   for (Result closed : {Cancel, No, Okay})
     for (Result r : results)
       if (r == closed) return r;

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "System.h"
-#include "VundWindow.h"
-
 int GetScrollToShow(int scroll, int view, int content, int low, int high, bool center) {
   if (content <= view) return 0;
   if (center) return (low + high - view) / 2;
@@ -70,8 +67,8 @@ void MaxSizeFrame::RecomputeSize(int width, int height) {
     width_ = height_ = 0;
   } else {
     child_->UpdateSize(width, height);
-    width_ = std::min(child_->GetWidth(), Limit(max_width_, width, window()->GetWidth()));
-    height_ = std::min(child_->GetHeight(), Limit(max_height_, height, window()->GetHeight()));
+    width_ = std::min(child_->GetWidth(), Limit(max_width_, width, GetWindowWidth()));
+    height_ = std::min(child_->GetHeight(), Limit(max_height_, height, GetWindowHeight()));
   }
   x_offset_ = -GetScrollAfterResize(-x_offset_, old_width, old_content_width, width_,
                                     ContentWidth());

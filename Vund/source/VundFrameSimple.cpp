@@ -1,5 +1,7 @@
 #include "VundFrameSimple.h"
 
+#include <utility>
+
 #include "System.h"
 #include "VundFrameDecorators.h"
 #include "VundFrameTables.h"
@@ -7,13 +9,17 @@
 
 // ---- FpsFrame ----
 
-FpsFrame::FpsFrame(const GuiTextStyle& style) : text_(new TextFrame("", style)) {
+FpsFrame::FpsFrame(const GuiTextStyle& style)
+    : FpsFrame(style, [] { return system()->GetFrameRate(); }) {}
+
+FpsFrame::FpsFrame(const GuiTextStyle& style, std::function<float()> rate)
+    : text_(new TextFrame("", style)), rate_(std::move(rate)) {
   SetChild(text_);
 }
 
 void FpsFrame::Think(int) {
   // SetText relays out only a text that changed.
-  text_->SetText(Format("%.2f fps", system()->GetFrameRate()));
+  text_->SetText(Format("%.2f fps", rate_()));
 }
 
 // ---- ArrowFrame ----

@@ -3,6 +3,7 @@
 // around a content.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "VundFrameBase.h"
@@ -15,8 +16,10 @@ class TextFrame;
 // "12.34 fps", relaid out only when the text changes.
 class FpsFrame : public SingleParentFrame {
  public:
-  // The style must have a font.
+  // The style must have a font. The rate shown is the one rate() gives at
+  // each Think; without it, the System's.
   explicit FpsFrame(const GuiTextStyle& style);
+  FpsFrame(const GuiTextStyle& style, std::function<float()> rate);
 
   std::string GetType() const override { return "FpsFrame"; }
   // The text's own Think is not called.
@@ -24,6 +27,7 @@ class FpsFrame : public SingleParentFrame {
 
  private:
   TextFrame* text_;
+  std::function<float()> rate_;
 };
 
 // Sized and drawn by its view.

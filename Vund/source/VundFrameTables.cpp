@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "System.h"
-#include "VundWindow.h"
-
 namespace {
 
 // Truncation toward zero that stays inside int for any length or fraction a
@@ -228,10 +225,11 @@ int TableFrame::GetRowHeight(int row) const {
   return rows_[row].size;
 }
 
-// Against the System's window, as every frame measures: a table that a view
-// or a widget measures on its own is in no window's tree.
+// Against the window's size handed to the frame tree, as every frame
+// measures: a table that a view or a widget measures on its own is in no
+// window's tree.
 void TableFrame::RecomputeSize(int width, int height) {
-  LayOut(width, height, window()->GetHeight());
+  LayOut(width, height, GetWindowHeight());
 }
 
 void TableFrame::LayOut(int width, int height, int window_height) {

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "Font.h"
-#include "System.h"
-#include "VundWindow.h"
 
 namespace {
 
@@ -35,7 +33,7 @@ TextFrame::~TextFrame() {
 }
 
 int TextFrame::GetFontPixelHeight(float size) {
-  float height = float(window()->GetHeight()) * size;
+  float height = float(GetWindowHeight()) * size;
   // Bounded before the conversion, which is undefined past int's range.
   if (!(height > 0)) return 0;  // NaN too
   if (height >= float(kMaxFontPixelHeight)) return kMaxFontPixelHeight;

@@ -4,10 +4,8 @@
 
 #include "Font.h"
 #include "OpenGl.h"
-#include "System.h"
 #include "VundFrameDecorators.h"
 #include "VundFrameText.h"
-#include "VundWindow.h"
 
 const InputBoxView* gInputBoxView = nullptr;
 const TextPromptView* gTextPromptView = nullptr;
@@ -23,7 +21,9 @@ namespace {
 void SetColor(const Color& c) { glColor4f(c.r, c.g, c.b, c.a); }
 
 // The window's smaller side, which border sizes are fractions of.
-float SmallerSide() { return float(std::min(window()->GetWidth(), window()->GetHeight())); }
+float SmallerSide() {
+  return float(std::min(VundFrame::GetWindowWidth(), VundFrame::GetWindowHeight()));
+}
 
 void FillTriangle(int ax, int ay, int bx, int by, int cx, int cy) {
   GlContextState::BeginDrawing(GL_TRIANGLES);

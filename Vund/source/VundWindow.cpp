@@ -19,6 +19,13 @@ VundWindow::~VundWindow() {
   Destroy();
   delete root_frame_;
   delete input_;
+  VundFrame::SetWindowSize(0, 0);
+}
+
+void VundWindow::SetSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  VundFrame::SetWindowSize(width, height);
 }
 
 void VundWindow::Destroy() {
@@ -103,8 +110,7 @@ bool VundWindow::Create(int width, int height, bool is_full_screen,
   is_minimized_ = false;
   is_full_screen_ = is_full_screen;
   settings_ = settings;
-  width_ = width;
-  height_ = height;
+  SetSize(width, height);
   return true;
 }
 
@@ -127,8 +133,7 @@ int VundWindow::Think(int dt) {
     ChooseValidSize(os_w, os_h, &w, &h);
     if (w != os_w || h != os_h) Os::SetWindowSize(os_data_, w, h);
     if (w != width_ || h != height_) {
-      width_ = w;
-      height_ = h;
+      SetSize(w, h);
       VundWindowGl::SetViewport(width_, height_);
       root_frame_->OnWindowResize(width_, height_);
     }

@@ -148,6 +148,8 @@ class VundWindow {
   void OnKeyEvent(const KeyEvent& event);
 
  private:
+  // The drawing area's size, handed to the frame tree with it.
+  void SetSize(int width, int height);
   static void PropogatePing(VundFrame::Ping* ping);
   void DeliverPings();
 

@@ -1,6 +1,7 @@
 // Valid sizes, creation, the per-frame step and pings.
 #include <cmath>
 
+#include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameTableau.h"
 #include "test_frames.h"
 #include "window_fixture.h"
@@ -128,6 +129,38 @@ TEST(WindowCreate, AFailedFirstCreationLeavesTheWindowClosed) {
   EXPECT_FALSE(w.IsCreated());
   EXPECT_EQ(w.GetWidth(), 0);
   EXPECT_EQ(w.Think(10), 0);
+}
+
+// With no System: frames measure against the size the window hands the frame
+// tree as it opens and as its step resizes it, in its tree or on their own.
+TEST(WindowCreate, HandsItsSizeToTheFrames) {
+  FakeOs::Reset();
+  VundWindow* w = new VundWindow;
+  RecSizeFrame* in_tree = new RecSizeFrame(nullptr, 0.5f, 0.5f);
+  RecSizeFrame alone(nullptr, 0.5f, 0.5f);
+  w->AddFrame(in_tree, 0, 0, 0, 0, 0);
+  struct Step {
+    int w, h;    // the size opened, then the player's
+    int ew, eh;  // both frames' size after it
+  } steps[] = {{1000, 500, 500, 250}, {800, 600, 400, 300}};
+  ASSERT_TRUE(w->Create(steps[0].w, steps[0].h, false, VundWindowSettings()));
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.w);
+    FakeOs::state().width = s.w;
+    FakeOs::state().height = s.h;
+    FakeOs::state().time += 10;
+    w->Think(10);
+    alone.DirtySize();
+    alone.UpdateSize(1, 1);
+    const VundFrame* frames[] = {in_tree, &alone};
+    for (const VundFrame* f : frames) {
+      EXPECT_EQ(f->GetWidth(), s.ew);
+      EXPECT_EQ(f->GetHeight(), s.eh);
+    }
+  }
+  delete w;
+  EXPECT_EQ(VundFrame::GetWindowWidth(), 0);
+  EXPECT_EQ(VundFrame::GetWindowHeight(), 0);
 }
 
 TEST_F(WindowTest, AFailedRecreationReopensTheOldWindow) {
