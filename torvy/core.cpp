@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,12 @@ lua_State* L = nullptr;
 std::string last_preserved_token;
 TableauFrame* world = nullptr;
 Layer* uilayer = nullptr;
-bool exiting = false;
 
 namespace {
 
-int exit_status = 0;
+// Set once the game asked to end, at the end of this frame: the status the
+// program ends with (TriggerExit keeps one os.exit gave).
+std::optional<int> ending;
 
 // The callback of the innermost script call, for the failure path's note.
 ScriptCallback current_callback = {nullptr, nullptr};
@@ -225,14 +227,13 @@ int run_profiler_snippet(lua_State* state) {
 
 }  // namespace
 
-void TriggerExit() { exiting = true; }
-
-void script_exit(int status) {
-  exit_status = status;
-  exiting = true;
+void TriggerExit() {
+  if (!ending) ending = 0;
 }
 
-int torvy_exit_status() { return exit_status; }
+void script_exit(int status) { ending = status; }
+
+int torvy_exit_status() { return ending.value_or(0); }
 
 int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
                 std::string* token) {
@@ -346,6 +347,51 @@ void script_key(const std::string& name, const std::string& typed, const std::st
   if (call_script("UI_Key", true, args, 3) != 0) callback_failed();
 }
 
+namespace {
+
+// The game's run loop: every frame's order, top to bottom. The window's
+// steps call into the game through its frames: the key bridge's listener
+// hands key events to UI_Key, and world's layer calls render.
+void run_frames(int argc, const char** argv) {
+  int last = system()->GetTime();
+  while (window()->IsCreated()) {
+    int dt = system()->BeginFrame();          // pacing, the OS's events, sound
+    window()->TakeInput(dt);                  // the frames' Think, then keys: UI_Key
+    window()->LayOut();                       // sizes, positions, pings
+    window()->Draw();                         // world: its layer's render, the bar last
+    system()->EndFrame(window()->Present());  // the swap
+    // The player closed the window inside the step: no context to run on.
+    if (!window()->IsCreated()) break;
+    // A minimised window draws nothing; the bar must not grow without end.
+    restartPerformanceBarIfNotDrawn();
+
+    int now = system()->GetTime();
+    {
+      PerfStack block(0, 0, 0.5f);
+      ScriptValue elapsed = ScriptValue::Number(now - last);
+      if (call_script("UI_Loop", true, &elapsed, 1) != 0) per_frame_call_failed();
+    }
+
+    const Input::KeyState* f12 = input()->GetKeyState(kKeyF12);
+    if (f12 != nullptr && f12->was_down_this_frame) {
+      meltdown();
+      luashutdown();
+      luainit(argc, argv);
+    }
+
+    {
+      PerfStack block(0, 0.5f, 0);
+      if (call_script("gcstep", true, nullptr, 0) != 0) per_frame_call_failed();
+    }
+
+    delete_queued_gl_names();  // GL names the scripts let go this frame
+    if (ending) window()->Destroy();
+    last = now;
+  }
+}
+
+}  // namespace
+
 void torvy_init(const std::string& title, const std::string& fontfile, int width,
                 int height, int argc, const char** argv) {
   phys_screenx = width;
@@ -390,39 +436,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   luainit(argc, argv);
   KeyList keys;
   keys.BeginKeyListening();
-  int last = system()->GetTime();
-
-  while (window()->IsCreated()) {
-    system()->Think();
-    // The player closed the window inside Think: no context to run on.
-    if (!window()->IsCreated()) break;
-    // A minimised window draws nothing; the bar must not grow without end.
-    restartPerformanceBarIfNotDrawn();
-
-    int now = system()->GetTime();
-    {
-      PerfStack block(0, 0, 0.5f);
-      ScriptValue elapsed = ScriptValue::Number(now - last);
-      if (call_script("UI_Loop", true, &elapsed, 1) != 0) per_frame_call_failed();
-    }
-
-    const Input::KeyState* f12 = input()->GetKeyState(kKeyF12);
-    if (f12 != nullptr && f12->was_down_this_frame) {
-      meltdown();
-      luashutdown();
-      luainit(argc, argv);
-    }
-
-    {
-      PerfStack block(0, 0.5f, 0);
-      if (call_script("gcstep", true, nullptr, 0) != 0) per_frame_call_failed();
-    }
-
-    delete_queued_gl_names();
-    if (exiting) window()->Destroy();
-    last = now;
-  }
-
+  run_frames(argc, argv);
   keys.StopKeyListening();
   meltdown();
   luashutdown();

@@ -30,4 +30,3 @@ extern int phys_screenx, phys_screeny;
 extern lua_State* L;
 extern std::string last_preserved_token;
 extern Layer* uilayer;
-extern bool exiting;

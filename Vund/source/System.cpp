@@ -113,6 +113,20 @@ void System::SampleFrameRate(int now) {
 }
 
 int System::Think() {
+  int dt = BeginFrame();
+  EndFrame(window_->Think(dt));
+  return dt;
+}
+
+bool System::RunFramesUntil(const std::function<bool()>& done) {
+  while (window_->IsCreated()) {
+    Think();
+    if (done()) return true;
+  }
+  return false;
+}
+
+int System::BeginFrame() {
   const bool vsync = window_->IsVSyncRequested();
   if (refresh_countdown_ <= 0 && vsync) {
     JudgeSwapWait();
@@ -151,18 +165,14 @@ int System::Think() {
 
   Os::Think();
   sound_manager_->Think();
-  last_swap_time_ = window_->Think(dt);
-  NoteSwap(by_swap && slept);
-  frame_count_++;
+  only_waited_ = by_swap && slept;
   return dt;
 }
 
-bool System::RunFramesUntil(const std::function<bool()>& done) {
-  while (window_->IsCreated()) {
-    Think();
-    if (done()) return true;
-  }
-  return false;
+void System::EndFrame(int swap_ms) {
+  last_swap_time_ = swap_ms;
+  NoteSwap(only_waited_);
+  frame_count_++;
 }
 
 int64_t System::PaceToPeriod() {

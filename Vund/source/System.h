@@ -23,6 +23,13 @@ class System {
 
   // One frame; returns the ms since the previous frame began.
   int Think();
+  // Think in two halves, for a host that runs the window's step itself in
+  // between: BeginFrame paces, pumps the OS's events and steps the sound, and
+  // returns the ms since the previous frame began; EndFrame takes the
+  // window's step's swap time (VundWindow::Think's result) and counts the
+  // frame.
+  int BeginFrame();
+  void EndFrame(int swap_ms);
   // Runs frames while the window is open until done() holds after one; false
   // when the window went first. The framework's modal waits (a dialog, a key
   // press) run the program's frames through here.
@@ -81,6 +88,7 @@ class System {
   // Start of the previous frame on the pacing cadence, OS microseconds.
   int64_t paced_start_micro_;
   int64_t swap_end_micro_ = 0;  // end of the previous frame's swap; 0 for none
+  bool only_waited_ = false;    // this frame slept only to wait for the swap
   std::vector<int64_t> swap_gaps_;
   bool pace_by_clock_ = false;  // measured: the swap-based target fails
   float frame_rate_ = 0;

@@ -115,7 +115,15 @@ bool VundWindow::Create(int width, int height, bool is_full_screen,
 }
 
 int VundWindow::Think(int dt) {
-  if (!is_created_) return 0;
+  TakeInput(dt);
+  LayOut();
+  Draw();
+  return Present();
+}
+
+void VundWindow::TakeInput(int dt) {
+  frame_step_ = kNoStep;
+  if (!is_created_) return;
   if (!vsync_applied_) {
     swap_waits_ = Os::EnableVSync(vsync_requested_);
     vsync_applied_ = true;
@@ -153,20 +161,33 @@ int VundWindow::Think(int dt) {
 
   root_frame_->Think(dt);
   // Frames and listeners may close the window from inside their calls.
-  if (!is_created_) return 0;
+  if (!is_created_) return;
   input_->Think(is_recreated_ || !is_in_focus_ || focus_changed, dt);
   is_recreated_ = false;
-  if (!is_created_) return 0;
+  if (!is_created_) return;
+  frame_step_ = kInputTaken;
+}
 
+void VundWindow::LayOut() {
+  if (frame_step_ != kInputTaken) return;
   root_frame_->UpdateSize(width_, height_);
   root_frame_->SetPosition(0, 0, 0, 0, width_ - 1, height_ - 1);
   DeliverPings();
+  frame_step_ = kLaidOut;
+}
 
-  if (is_minimized_) return 0;
+void VundWindow::Draw() {
+  if (frame_step_ != kLaidOut || is_minimized_) return;
   VundWindowGl::BeginFrame(width_, height_, settings_.stencil_bits > 0);
   root_frame_->Render();
   GlContextState::TextGate();  // a frame ends in the state every frame starts in
   if (frame_hook_ != nullptr) frame_hook_(this, kFrameBeforeSwap);
+  frame_step_ = kDrawn;
+}
+
+int VundWindow::Present() {
+  if (frame_step_ != kDrawn) return 0;
+  frame_step_ = kNoStep;
   int t = Os::GetTime();
   Os::SwapBuffers(os_data_);
   return Os::GetTime() - t;

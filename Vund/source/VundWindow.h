@@ -62,6 +62,19 @@ class VundWindow {
   // The per-frame step: think, input, layout, pings, draw, swap. Returns the
   // swap's duration in ms, or 0 when nothing was drawn.
   int Think(int dt);
+  // Think's four steps, in its order, for a host that spells its frame out.
+  // Each does its part only when the one before did: nothing is done once
+  // the window is gone (frames and listeners may close it from inside their
+  // calls), and a minimised window is laid out but not drawn.
+  // The OS window's step (resize, focus), the frames' Think, then the key
+  // events, to the focused frames and the key listeners.
+  void TakeInput(int dt);
+  // The layout pass, then the pings it moved.
+  void LayOut();
+  // The frame tree drawn into the back buffer; the frame hook is told.
+  void Draw();
+  // The swap; returns its duration in ms, 0 when nothing was drawn.
+  int Present();
 
   // A hook for the application: told of each finished frame just before it
   // is presented (it is then in the back buffer), and that the GL context is
@@ -181,6 +194,9 @@ class VundWindow {
   // window at the user's size, so only a change of it means a resize.
   int32_t os_width_ = 0, os_height_ = 0;
   bool is_delivering_pings_ = false;
+  // How far this frame's steps got.
+  enum FrameStep { kNoStep, kInputTaken, kLaidOut, kDrawn };
+  FrameStep frame_step_ = kNoStep;
   std::vector<FocusFrame*> focus_stack_;
   TableauFrame* root_frame_;
   Input* input_;
