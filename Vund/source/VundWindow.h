@@ -66,10 +66,11 @@ class VundWindow {
   // Each does its part only when the one before did: nothing is done once
   // the window is gone (frames and listeners may close it from inside their
   // calls), and a minimised window is laid out but not drawn.
-  // The OS window's step (resize, focus), the frames' Think, then the key
-  // events, to the focused frames and the key listeners.
+  // The OS window's step (a resize, whose size the frame tree is handed;
+  // focus), the frames' Think, then the key events, to the focused frames
+  // and the key listeners.
   void TakeInput(int dt);
-  // The layout pass, then the pings it moved.
+  // The layout pass (sizes, then positions), then the queued pings.
   void LayOut();
   // The frame tree drawn into the back buffer; the frame hook is told.
   void Draw();
