@@ -14,7 +14,9 @@ extern const std::array<const char*, kNumKeyboardKeys + 2> kKeyNames;
 extern const std::array<unsigned char, kNumKeyboardKeys> kKeyPlainChars;
 extern const std::array<unsigned char, kNumKeyboardKeys> kKeyShiftedChars;
 
-// The Mac virtual key codes' keys (all device -1); an entry with index 0 holds
-// no key. Other platforms map their key positions onto the same keys.
+// Keys by Mac virtual key code (all device -1); an entry with index 0 holds
+// no key. No code of the Linux layer reads it: the layer maps SDL scancodes
+// through its own table (OsLinuxKeyTable.cpp), which holds every key listed
+// here, as the tests check.
 const int kNumMacKeyCodes = 132;
 extern const std::array<VundKey, kNumMacKeyCodes> kMacKeyCodeTable;

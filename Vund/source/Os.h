@@ -75,8 +75,9 @@ class Os {
   static void SetTitle(OsWindowData* window, const std::string& title);
   // Does nothing on Linux (the window keeps the window system's icon).
   static void SetIcon(OsWindowData* window, const Image* icon);
-  // The framework's valid size for the window. A platform may leave the OS
-  // window at the user's size (the Linux layer does, as the Mac one did).
+  // The framework's valid size for the window. The Linux layer does nothing:
+  // the OS window keeps the size the user gave it, and the window's step
+  // draws its valid size inside that.
   static void SetWindowSize(OsWindowData* window, int width, int height);
   // Size of the drawable area in pixels.
   static void GetWindowSize(OsWindowData* window, int* width, int* height);
@@ -118,7 +119,7 @@ class Os {
 
   // ---- Joysticks ----
 
-  // Joysticks are tracked by the event pump; this may do nothing.
+  // Does nothing on Linux: the event pump tracks joysticks as they come and go.
   static void RefreshJoysticks(OsWindowData* window);
   // Number of occupied joystick slots. A joystick keeps its slot (its device
   // number in VundKey) while plugged in; a new one takes the lowest free slot.
@@ -132,7 +133,8 @@ class Os {
 
   // ---- Time ----
 
-  // Milliseconds since Init, truncated.
+  // Milliseconds since Init: GetTimeMicro() / 1000, truncated, on the same
+  // clock.
   static int GetTime();
   // Microseconds since Init, monotonic.
   static int64_t GetTimeMicro();
@@ -142,7 +144,9 @@ class Os {
 
   // A modal alert until dismissed.
   static void MessageBox(const std::string& title, const std::string& message);
-  // Not provided by any platform layer so far: always empty.
+  // Stubs: the Linux layer lists nothing and returns an empty list whatever
+  // the folder holds (nothing in the framework or the engine asks for one).
+  // The tests' scripted Os returns what a test sets.
   static std::vector<std::string> ListFiles(const std::string& directory);
   static std::vector<std::string> ListSubdirectories(const std::string& directory);
 

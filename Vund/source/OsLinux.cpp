@@ -358,6 +358,7 @@ void Os::MessageBox(const std::string& title, const std::string& message) {
   }
 }
 
+// Stubs (see Os.h): no folder is read.
 std::vector<std::string> Os::ListFiles(const std::string&) { return {}; }
 
 std::vector<std::string> Os::ListSubdirectories(const std::string&) { return {}; }

@@ -1,7 +1,7 @@
-// SDL scancodes (key positions) to the framework's keys. Every key of the Mac
-// key-code table sits at the same position here; the keys that table lacks
-// (Insert, the lock keys, Print screen, Pause, key pad =, the modifiers) are
-// added where the key space has them.
+// SDL scancodes (key positions) to the framework's keys: every key of
+// KeyTables' key-code table at its position, and the keys that table lacks
+// (Insert, the lock keys, Print screen, Pause, key pad =, the modifiers)
+// where the key space has them.
 #include <SDL.h>
 
 #include <array>

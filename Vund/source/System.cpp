@@ -32,8 +32,9 @@ void SystemFatalErrorHandler(const std::string& message) {
 
 void ShutDownAtExit() { System::ShutDown(); }
 
-// The platform's quit request (window closed, application quit) ends the
-// host loop the way the Mac layer did: by destroying the window.
+// The Linux layer's quit request (the window's close button, SDL's quit
+// event, or SIGINT, SIGTERM or SIGHUP) destroys the window, which ends the
+// host loop: it runs while the window is created.
 void QuitRequested() {
   if (gSystem != nullptr && !gShuttingDown) gSystem->GetWindow()->Destroy();
 }
@@ -51,9 +52,8 @@ SoundManager* sound_manager() { return system()->GetSoundManager(); }
 System::System()
     : window_(new VundWindow),
       sound_manager_(new SoundManager),
-      start_time_(Os::GetTime()),
-      previous_frame_time_(start_time_),
       start_time_micro_(Os::GetTimeMicro()),
+      previous_frame_time_(StartTime()),
       paced_start_micro_(start_time_micro_) {}
 
 System::~System() {
@@ -94,7 +94,7 @@ void System::ShutDown() {
   gShuttingDown = false;
 }
 
-int System::GetTime() const { return Os::GetTime() - start_time_; }
+int System::GetTime() const { return Os::GetTime() - StartTime(); }
 
 int64_t System::GetTimeMicro() const { return Os::GetTimeMicro() - start_time_micro_; }
 

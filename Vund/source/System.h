@@ -46,6 +46,9 @@ class System {
       __attribute__((format(printf, 3, 4)));
   std::vector<std::pair<int, int>> GetFullScreenModes(int min_width,
                                                       int min_height) const;
+  // Os::ListFiles' names that end in "." and one of the extensions (every
+  // name when none is given), and Os::ListSubdirectories. Stubs over Linux,
+  // whose layer lists nothing: both are always empty there.
   std::vector<std::string> ListFiles(const std::string& directory,
                                      const std::vector<std::string>& extensions) const;
   std::vector<std::string> ListSubdirectories(const std::string& directory) const;
@@ -59,6 +62,9 @@ class System {
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
+  // The start in Os::GetTime's milliseconds, which are its microseconds
+  // truncated.
+  int32_t StartTime() const { return int32_t(start_time_micro_ / 1000); }
   void SampleFrameRate(int now);
   // Pacing where the swap does not wait: sleeps until one refresh period
   // after the previous frame's start; returns this frame's start.
@@ -82,9 +88,10 @@ class System {
   int32_t refresh_countdown_ = 0;
   int32_t refresh_rate_ = 0;
   int32_t last_swap_time_ = 0;
-  int32_t start_time_;
-  int32_t previous_frame_time_;
+  // The System's start: one reading of the OS clock that GetTime and
+  // GetTimeMicro both count from.
   int64_t start_time_micro_;
+  int32_t previous_frame_time_;
   // Start of the previous frame on the pacing cadence, OS microseconds.
   int64_t paced_start_micro_;
   int64_t swap_end_micro_ = 0;  // end of the previous frame's swap; 0 for none

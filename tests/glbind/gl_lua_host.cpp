@@ -5,15 +5,13 @@
 // any of support.lua's checks failed.
 //   gl_lua_host SUPPORT.lua SCRIPT.lua
 #include <SDL.h>
-#include <png.h>
-
-#include <csetjmp>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "png_file.h"
 #include "torvy/GlBind_common.h"
 #include "torvy/GlBind_ext.h"
 #include "Vund/source/Base.h"
@@ -368,29 +366,20 @@ int Log(lua_State* L) {
   return 1;
 }
 // snapshot(path, w, h): the bottom-left w x h pixels of the read buffer
-// as an RGB PNG.
+// as an opaque PNG.
 int Snapshot(lua_State* L) {
   const char* path = luaL_checkstring(L, 1);
-  int w = N(L, 2, 0), h = N(L, 3, 0);
-  std::vector<GLubyte> rgb(static_cast<size_t>(w) * h * 3);
-  ReadRgba(0, 0, w, h, GL_RGB, rgb.data());
-  FILE* f = fopen(path, "wb");
-  if (!f) return luaL_error(L, "cannot write %s", path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return luaL_error(L, "cannot write %s", path);
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = h - 1; y >= 0; --y) png_write_row(png, &rgb[static_cast<size_t>(y) * w * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  fclose(f);
+  Shot shot;
+  shot.width = N(L, 2, 0);
+  shot.height = N(L, 3, 0);
+  std::vector<GLubyte> bottom_up(static_cast<size_t>(shot.width) * shot.height * 4);
+  ReadRgba(0, 0, shot.width, shot.height, GL_RGBA, bottom_up.data());
+  const size_t row = static_cast<size_t>(shot.width) * 4;
+  for (int y = shot.height - 1; y >= 0; --y)
+    shot.rgba.insert(shot.rgba.end(), bottom_up.begin() + y * row,
+                     bottom_up.begin() + (y + 1) * row);
+  for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+  if (!WritePng(shot, path)) return luaL_error(L, "cannot write %s", path);
   return 0;
 }
 
