@@ -25,16 +25,16 @@ struct lua_State;
 // The route both macros take: the check's line, then what `more` logs, then
 // the failure path. Expanded where the check fails, so that the native trace
 // goes from HandleFailure straight into the failing function.
-#define FAILURE_HERE_(condition_text, more)                                \
-  do {                                                                     \
-    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, (condition_text));  \
-    more;                                                                  \
-    HandleFailure(__FILE__, __LINE__);                                     \
+#define FAILURE_HERE_(condition_text, more)                              \
+  do {                                                                   \
+    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, (condition_text)); \
+    more;                                                                \
+    HandleFailure(__FILE__, __LINE__);                                   \
   } while (0)
 
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) FAILURE_HERE_(#condition, (void)0);                  \
+#define CHECK(condition)                                  \
+  do {                                                    \
+    if (!(condition)) FAILURE_HERE_(#condition, (void)0); \
   } while (0)
 
 // A failure that always fires, as CHECK(0), with `message` as a line of its

@@ -98,7 +98,7 @@ _Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* arg) {
   }
   walk->addresses->push_back(reinterpret_cast<const void*>(ip));
   return walk->addresses->size() < static_cast<size_t>(kMaxFrames) ? _URC_NO_REASON
-                                                                     : _URC_END_OF_STACK;
+                                                                   : _URC_END_OF_STACK;
 }
 
 __attribute__((noinline)) std::vector<const void*> dumpy_stack() {
@@ -165,4 +165,3 @@ __attribute__((noinline)) void dumpStackTrace() {
   unlink("cppfilttmp.txt");
   LOGF("\n");
 }
-
