@@ -414,7 +414,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   gws.min_height = 128;
   gws.min_aspect_ratio = float(width) / float(height);
   gws.min_inverse_aspect_ratio = float(height) / float(width);
-  ASSERT(window()->Create(width, height, false, gws));
+  CHECK(window()->Create(width, height, false, gws));
   window()->SetVSync(host_paces_frames());
 
   char cwd[4096];

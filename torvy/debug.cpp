@@ -1,7 +1,12 @@
 #include "debug.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 extern "C" {
 #include "lua.h"
@@ -15,6 +20,8 @@ bool stack_trace_enabled = true;
 bool failure_started = false;
 void (*failure_note)() = nullptr;
 void (*failure_start)() = nullptr;
+void (*failure_trace)() = nullptr;
+void (*failure_report)(const char* file, int line) = nullptr;
 bool in_failure_note = false;
 const char* first_file = nullptr;
 int first_line = 0;
@@ -46,12 +53,16 @@ __attribute__((noinline)) void PrintDebugStack() {
     (*it)->Print();
   }
   LOGF("End of stack\n");
-  if (stack_trace_enabled) dumpStackTrace();
+  if (stack_trace_enabled && failure_trace != nullptr) failure_trace();
 }
 
 void setFailureNote(void (*note)()) { failure_note = note; }
 
 void set_failure_start(void (*start)()) { failure_start = start; }
+
+void set_failure_trace(void (*trace)()) { failure_trace = trace; }
+
+void set_failure_report(void (*report)(const char* file, int line)) { failure_report = report; }
 
 __attribute__((noinline)) void HandleFailure(const char* file, int line) {
   if (failure_start != nullptr) failure_start();
@@ -74,8 +85,17 @@ __attribute__((noinline)) void HandleFailure(const char* file, int line) {
     }
   }
   PrintDebugStack();
-  Prepare911(file, line);
+  if (failure_report != nullptr) failure_report(file, line);
   seriouslyCrash();
+}
+
+void seriouslyCrash() {
+  LOGF("crash1\n");
+  fflush(nullptr);
+  kill(getpid(), SIGKILL);
+  LOGF("crash2\n");
+  fflush(nullptr);
+  exit(-1);
 }
 
 void registerCrashFunction(void (*fct)()) { cfc.push_back(fct); }

@@ -1,11 +1,20 @@
-// Engine checks and the failure path. Every unrecovered error ends in
+// Engine checks and the failure path's order. Every unrecovered error ends in
 // HandleFailure, which logs the context and native stacks, writes a crash
 // dump, starts the reporter and kills the process.
+//
+// Two families of checks reach it, by one route each:
+// - CHECK (and FAIL_WITH_MESSAGE, LUA_CHECK below), the engine's: logs
+//   "Error at FILE:LINE - CONDITION" and calls HandleFailure where it fails,
+//   so the native trace and the report name the check's own place.
+// - ASSERT, the framework's (Vund/source/Base.h), and its FatalError: the
+//   framework hands the message to its fatal-error handler, which a program
+//   of the engine sets to the host's `fatal` (hooks.h); that logs it and
+//   fails CHECK(0) there.
+// Engine code uses CHECK; ASSERT is for the framework's own code.
 #pragma once
 
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "Vund/source/Base.h"
 
@@ -13,22 +22,24 @@ struct lua_State;
 
 [[noreturn]] void HandleFailure(const char* file, int line);
 
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, #condition);       \
-      HandleFailure(__FILE__, __LINE__);                                   \
-    }                                                                      \
+// The route both macros take: the check's line, then what `more` logs, then
+// the failure path. Expanded where the check fails, so that the native trace
+// goes from HandleFailure straight into the failing function.
+#define FAILURE_HERE_(condition_text, more)                              \
+  do {                                                                   \
+    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, (condition_text)); \
+    more;                                                                \
+    HandleFailure(__FILE__, __LINE__);                                   \
+  } while (0)
+
+#define CHECK(condition)                                  \
+  do {                                                    \
+    if (!(condition)) FAILURE_HERE_(#condition, (void)0); \
   } while (0)
 
 // A failure that always fires, as CHECK(0), with `message` as a line of its
 // own after the check's.
-#define FAIL_WITH_MESSAGE(message)                                         \
-  do {                                                                     \
-    LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, "0");                \
-    LOGF("%s", (message));                                                 \
-    HandleFailure(__FILE__, __LINE__);                                     \
-  } while (0)
+#define FAIL_WITH_MESSAGE(message) FAILURE_HERE_("0", LOGF("%s", (message)))
 
 // The text of a Lua error value: strings and numbers as they are, anything
 // else named by its type. Read without calling into Lua: a table or nil
@@ -67,8 +78,19 @@ void setFailureNote(void (*note)());
 // (the host's keeps quit signals from cutting the dump and the reporter short).
 void set_failure_start(void (*start)());
 
+// Stages a program puts into the path (hooks.cpp does, for every program
+// that takes the host's hooks); a stage left unset is skipped. The native
+// trace runs after the context stack unless a signal handler turned it off;
+// the report gets the failure's place.
+void set_failure_trace(void (*trace)());
+void set_failure_report(void (*report)(const char* file, int line));
+
 void PrintDebugStack();
 void disableStackTrace();
+
+// The path's last step, also for a failure inside the failure path: the
+// process kills itself at once.
+[[noreturn]] void seriouslyCrash();
 
 void registerCrashFunction(void (*fct)());
 void unregisterCrashFunction(void (*fct)());
@@ -77,15 +99,3 @@ void CrashHandler(const char* file, int line);
 // The last formatted log lines, oldest first; the crash dump's content.
 std::deque<std::string>& dbgrecord();
 const size_t kDbgRecordLines = 10000;
-
-// Failure-path pieces that live in other files.
-void Prepare911(const char* file, int line);                 // debug_911_on
-std::string writeDebug();                                     // debug_911_on
-std::string getTempFilename();                                // debug_911_on
-std::vector<const void*> dumpy_stack();                       // os
-void dumpStackTrace();                                        // os
-bool testInlined();                                           // os
-bool isUnoptimized();                                         // os
-void SpawnProcess(const std::string& program,
-                  const std::vector<std::string>& args);      // os
-[[noreturn]] void seriouslyCrash();                           // os

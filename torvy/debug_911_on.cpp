@@ -1,15 +1,26 @@
+#include "debug_911_on.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "args.h"
 #include "debug.h"
 #include "game.h"
 #include "os.h"
 
 DEFINE_bool(report, true, "Attempt to report errors");
+
+namespace {
+
+void WriteRaw(const char* text) {
+  ssize_t ignored = write(1, text, strlen(text));
+  (void)ignored;
+}
+
+}  // namespace
 
 // Built with Format, not StringPrintf: a failure inside StringPrintf must
 // still reach the dump and the reporter.
@@ -51,4 +62,24 @@ std::string writeDebug() {
   bool failed = ferror(out) != 0;
   if (fclose(out) != 0) failed = true;
   return failed ? std::string() : path;
+}
+
+void SpawnProcess(const std::string& program, const std::vector<std::string>& args) {
+  // Everything the child needs is built before the fork: after it the child
+  // may not allocate or use stdio, other threads may hold their locks.
+  std::vector<std::string> all;
+  all.push_back(program);
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  LOGF("PARAMETERS\n");
+  for (const auto& a : all) LOGF("%s\n", a.c_str());
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid != 0) return;
+  WriteRaw("trying to execv\n");
+  execv(argv[0], argv.data());
+  WriteRaw("execv failed :(\n");
+  _exit(127);
 }

@@ -8,6 +8,16 @@
 
 namespace {
 
+// Put in during static initialisation, so that a failure before the flags
+// are parsed still gets its trace (the report waits for the flags itself).
+bool InstallFailureStages() {
+  set_failure_trace(dumpStackTrace);
+  set_failure_report(Prepare911);
+  return true;
+}
+
+bool failure_stages_installed = InstallFailureStages();
+
 // Standard output closed (a pipe whose reader ended, a terminal gone): the
 // log drops its lines from then on, and the game goes on.
 bool output_lost = false;
@@ -36,5 +46,4 @@ void fatal(const std::string& message) {
   LOGF("FATAL EXPLOSION OF FAILURE: %s", message.c_str());
   fflush(stdout);
   CHECK(0);
-  HandleFailure(__FILE__, __LINE__);
 }

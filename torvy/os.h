@@ -1,13 +1,10 @@
 // Operating-system services of the engine: the executable's path, per-user
-// folders and debug output. The stack walk and process spawning are declared
-// in debug.h with the rest of the failure path.
+// folders, debug output, and the signals the engine catches. A crash signal
+// (SIGSEGV, on a stack of its own) is handed to the failure path, so a
+// crash's report names this file; a broken pipe only fails the write.
 #pragma once
 
 #include <string>
-
-#include "args.h"
-
-DECLARE_bool(addr2line);
 
 extern std::string directory_delimiter;
 
@@ -23,6 +20,7 @@ void makeConfigDirectory();
 int wrap_mkdir(const std::string& path);
 void outputDebugString(const std::string& text);
 
+// The crash signal's handler: the failure path without its native trace.
 namespace SignalHandler {
 [[noreturn]] void signal_h(int signal_number);
 }
