@@ -251,8 +251,8 @@ void open_luabind(lua_State* L) { luabind::open(L); }
 // The interface's openers in the order they run, as Lua's linit.c lists its
 // libraries. A later one replaces what an earlier one installed (print,
 // os.exit, math.random and math.randomseed are Lua's own until then), and the
-// globals enter the table in this order, which is the order pairs(_G) walks.
-// Each leaves the stack as it found it.
+// globals enter the table in this order, on which the order pairs(_G) walks
+// depends. Each leaves the stack as it found it.
 void (*const kScriptOpeners[])(lua_State*) = {
     // Lua's standard libraries, coroutine the engine's layer (cstack.h).
     // error: as stock Lua raises them.
@@ -262,7 +262,7 @@ void (*const kScriptOpeners[])(lua_State*) = {
     // values, an unknown constant name, a call the driver lacks.
     open_gl,
     open_gl_extensions,
-    // print: one log line. error: a __tostring that gives no string.
+    // print: one log line. error: a tostring that gives no string.
     open_print,
     // os.exit: the game ends at the end of the frame. error: a status that
     // is no number.
