@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <luabind/luabind.hpp>
-
 #include "Vund/source/Font.h"
 #include "Vund/source/Input.h"
 #include "Vund/source/InputStream.h"
@@ -22,7 +20,6 @@
 #include "Vund/source/VundFrameTableau.h"
 #include "Vund/source/VundFrameViews.h"
 #include "Vund/source/VundWindow.h"
-#include "GlBind_common.h"
 #include "args.h"
 #include "debug.h"
 #include "deferred_deletion.h"
@@ -45,7 +42,6 @@
 extern "C" {
 #include "lauxlib.h"
 #include "lua.h"
-#include "lualib.h"
 }
 
 int phys_screenx = 0, phys_screeny = 0;
@@ -296,13 +292,7 @@ void luainit(int argc, const char** argv) {
   L = luaL_newstate();
   CHECK(L);
   setFailureNote(log_script_position);
-  luaL_openlibs(L);
-  luaopen_opengl(L);
-  luaopen_opengl_ext(L);
-  lua_settop(L, 0);
-  replace_standard_functions(L);
-  luabind::open(L);
-  register_script_interface(L);
+  open_script_interface(L);
 
   adaptaload("wrap.lua");
   adaptaload_wrapped("stage.lua", argc, argv);

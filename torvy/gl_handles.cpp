@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <stdexcept>
+
 #include "Vund/source/Base.h"
 #include "debug.h"
 
@@ -17,6 +19,13 @@ GLuint generated(void (*gen)(GLsizei, GLuint*)) {
 GLuint created_shader(unsigned type) {
   CHECK(type == GL_VERTEX_SHADER || type == GL_FRAGMENT_SHADER);
   return glCreateShader(type);
+}
+
+unsigned script_shader_type(const std::string& type) {
+  unsigned gl_type = 0;
+  if (!GlShader::TypeOf(type, &gl_type))
+    throw std::invalid_argument("GlShader needs VERTEX_SHADER or FRAGMENT_SHADER, not " + type);
+  return gl_type;
 }
 
 }  // namespace
@@ -43,5 +52,7 @@ bool GlShader::TypeOf(const std::string& type_name, unsigned* type) {
 }
 
 GlShader::GlShader(unsigned type) : GlHandle(created_shader(type)) {}
+
+ScriptGlShader::ScriptGlShader(const std::string& type) : GlShader(script_shader_type(type)) {}
 
 GlListID::GlListID() : GlHandle(glGenLists(1)) {}

@@ -56,6 +56,13 @@ class GlShader : public GlHandle<&to_delete_shaders> {
   explicit GlShader(unsigned type);
 };
 
+// GlShader as a script makes it ("VERTEX_SHADER" or "FRAGMENT_SHADER"): any
+// other name is a Lua error (std::invalid_argument), before a shader is made.
+class ScriptGlShader : public GlShader {
+ public:
+  explicit ScriptGlShader(const std::string& type);
+};
+
 class GlListID : public GlHandle<&to_delete_lists> {
  public:
   GlListID();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "Vund/source/Base.h"
 #include "Vund/source/VundFrameStyle.h"
@@ -50,3 +51,9 @@ void Text::ScaledMove(float x, float y) {
 }
 
 void Text::WrappedText(const std::string& s) { SetText(kWhite + s); }
+
+void text_move(Text& text, float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y))
+    throw std::invalid_argument("Move needs finite coordinates");
+  text.ScaledMove(x, y);
+}

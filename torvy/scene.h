@@ -27,10 +27,15 @@ class Text : public Destroyable<FancyTextFrame> {
   std::string GetType() const override { return "Text"; }
 
   // Centres the text at (x, y) of a 640 x 480 screen stretched over world.
-  // Coordinates are clamped to kMaxCoordinate either way; they must be finite.
+  // Coordinates are clamped to kMaxCoordinate either way; they must be finite
+  // (text_move is the scripts' way in).
   void ScaledMove(float x, float y);
   // The text s in opaque white; the same s again changes nothing.
   void WrappedText(const std::string& s);
 
   static constexpr float kMaxCoordinate = 64000;
 };
+
+// Move as a script calls it: a coordinate that is not finite is a Lua error,
+// not the check that ends the game.
+void text_move(Text& text, float x, float y);

@@ -1,14 +1,14 @@
-// What the engine publishes to the game's scripts.
+// What the engine publishes to the game's scripts, opened from one list.
 #pragma once
 
 #include <string>
 
 struct lua_State;
 
-// print (to the log) and os.exit (ends the game at the end of the frame).
-void replace_standard_functions(lua_State* L);
-// Every engine function and class, into the global table; luabind must be open.
-void register_script_interface(lua_State* L);
+// Opens the whole interface into a new state, in the order that
+// script_interface.cpp lists it: Lua's libraries, gl, the replaced standard
+// functions, luabind, then every engine function and class as a global.
+void open_script_interface(lua_State* L);
 
 // The replaced print: Lua's print, but one log line.
 int print_to_log(lua_State* L);

@@ -6,6 +6,7 @@
 #include "Vund/source/InputStream.h"
 #include "Vund/source/System.h"
 #include "debug.h"
+#include "traceback.h"
 
 std::map<std::pair<std::string, float>, SoundSample*> sounds;
 std::vector<SoundSource> ss;
@@ -76,6 +77,14 @@ SoundSource ControllableSound(const std::string& name, float volume, bool loop,
 void DoASound(const std::string& name, float volume, const std::string& asker) {
   SoundSource source = SoundCore(name, volume, false, asker);
   if (!source.IsStopped()) ss.push_back(source);
+}
+
+void play_sound(lua_State* L, const std::string& name, float volume) {
+  DoASound(name, volume, script_position(L));
+}
+
+SoundSource control_sound(lua_State* L, const std::string& name, float volume, bool loop) {
+  return ControllableSound(name, volume, loop, script_position(L));
 }
 
 void stop_script_sounds() {

@@ -10,6 +10,8 @@
 
 #include "Vund/source/Sound.h"
 
+struct lua_State;
+
 // (name, quantised volume) to its sample; entries stay until clean_up_sounds.
 // A null sample is a sound that is there but cannot play: no sound device.
 extern std::map<std::pair<std::string, float>, SoundSample*> sounds;
@@ -37,6 +39,12 @@ void DoASound(const std::string& name, float volume, const std::string& asker = 
 // The first extension that loads. A sound under none of them ends the program
 // with its name in the log; one that is there gives null without a device.
 SoundSample* SSLoad(const std::string& name, float volume, const std::string& asker = "");
+
+// The script's calls, the asker the script's line that makes them:
+// PlaySound_Core plays once (DoASound), ControlSound_Core hands the script its
+// source (ControllableSound).
+void play_sound(lua_State* L, const std::string& name, float volume);
+SoundSource control_sound(lua_State* L, const std::string& name, float volume, bool loop);
 
 // Stops the sources handed to scripts; the host calls it when Lua closes.
 void stop_script_sounds();

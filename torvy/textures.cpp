@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "Vund/source/Image.h"
 #include "Vund/source/InputStream.h"
 #include "Vund/source/OpenGl.h"
@@ -57,4 +60,12 @@ void SetNoTex() {
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
+}
+
+uint32_t tex_get_pixel(const WrappedTex& tex, int x, int y) {
+  if (!tex.Contains(x, y))
+    throw std::out_of_range("GetPixel(" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") is outside the " + std::to_string(tex.GetWidth()) + " x " +
+                            std::to_string(tex.GetHeight()) + " picture");
+  return tex.GetPixel(x, y);
 }

@@ -48,3 +48,7 @@ WrappedTex* GetTex(const std::string& name);
 
 // Texturing off, the texture matrix reset, the model-view matrix current.
 void SetNoTex();
+
+// GetPixel as a script calls it: a point outside the picture is a Lua error
+// that names the point and the picture's size, not the check that ends the game.
+uint32_t tex_get_pixel(const WrappedTex& tex, int x, int y);

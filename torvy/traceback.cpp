@@ -4,6 +4,7 @@
 #include "script-language/cstack.h"
 
 extern "C" {
+#include "lauxlib.h"
 #include "lua.h"
 }
 
@@ -119,4 +120,11 @@ std::string get_stack_entry(lua_State* L, int level) {
   lua_Debug ar;
   CHECK(lua_getstack(L, level, &ar));
   return describe_level(L, &ar);
+}
+
+std::string script_position(lua_State* L) {
+  luaL_where(L, 1);
+  std::string where = lua_tostring(L, -1);
+  lua_pop(L, 1);
+  return where;
 }

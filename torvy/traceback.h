@@ -22,3 +22,6 @@ struct ScriptCallback {
 std::string script_call_traceback(lua_State* L, const ScriptCallback& callback);
 // One traceback line for the level; a level off the stack fails a check.
 std::string get_stack_entry(lua_State* L, int level);
+// Where the calling script is, as Lua's own error messages begin
+// ("data/stage.lua:12: "); empty when the caller is no Lua function.
+std::string script_position(lua_State* L);

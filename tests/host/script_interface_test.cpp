@@ -1,6 +1,6 @@
-// The engine functions beside the published script interface: the file
-// loader through the scripts, the stack dump, the log's printing rule and
-// the virtual-screen conversions.
+// The script interface's openers in their order, and the engine functions
+// beside the published interface: the file loader through the scripts, the
+// stack dump, the log's printing rule and the virtual-screen conversions.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,6 +12,7 @@
 #include "torvy/core.h"
 #include "torvy/hooks.h"
 #include "torvy/script_interface.h"
+#include "torvy/script_random.h"
 
 extern "C" {
 #include "lauxlib.h"
@@ -103,6 +104,35 @@ TEST(Ods, PrintsByTheLogHooksRule) {
     fflush(stdout);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed) << c.line;
   }
+}
+
+// Lua's own print and math.random would be back if the replacing openers ran
+// before the libraries they replace.
+TEST(ScriptOpeners, ReplaceLuasOwnFunctionsAfterOpeningThem) {
+  lua_State* state = luaL_newstate();
+  open_script_interface(state);
+  EXPECT_EQ(lua_gettop(state), 0);
+  const struct {
+    const char* library;  // null for a global
+    const char* name;
+    lua_CFunction engine;
+  } cases[] = {{nullptr, "print", print_to_log},
+               {"math", "random", lagged_random},
+               {"math", "randomseed", lagged_randomseed}};
+  for (const auto& c : cases) {
+    if (c.library != nullptr) {
+      lua_getglobal(state, c.library);
+      lua_getfield(state, -1, c.name);
+    } else {
+      lua_getglobal(state, c.name);
+    }
+    EXPECT_EQ(lua_tocfunction(state, -1), c.engine) << c.name;
+    lua_settop(state, 0);
+  }
+  ASSERT_EQ(luaL_dostring(state, "return gl.Begin ~= nil and class ~= nil and Text_Make ~= nil"), 0)
+      << lua_tostring(state, -1);
+  EXPECT_TRUE(lua_toboolean(state, -1));
+  lua_close(state);
 }
 
 class VirtualScreen : public SystemTest {};
