@@ -129,7 +129,8 @@ release_working_folder() {
 link_working_folder() {
   # What the working folder should link to. Names the engine looks for are
   # linked even when the game has none yet (a dangling link), so that one
-  # added while the game runs is found at the next F12.
+  # added while the game runs is found at the next F12. Where the engine
+  # looks for each file is the table in torvy/game_files.cpp.
   local -A want=()
   local path entry at target
   shopt -s nullglob dotglob

@@ -24,6 +24,7 @@
 #include "debug.h"
 #include "deferred_deletion.h"
 #include "game.h"
+#include "game_files.h"
 #include "heap.h"
 #include "hooks.h"
 #include "keybridge.h"
@@ -248,29 +249,31 @@ void meltdown() {
   if (call_script("fuckshit", true, nullptr, 0, &last_preserved_token) != 0) LUA_CHECK(L);
 }
 
-void adaptaload(const std::string& name) {
-  if (load_and_run("data/" + name)) return;
-  log_failed_attempt("data/" + name, lua_error_text(L, -1));
-  lua_pop(L, 1);
-  if (load_and_run("torvy/" + name)) return;
+void adaptaload(GameFile kind) {
+  const std::vector<std::string> paths = game_file_candidates(kind);
+  for (const std::string& path : paths) {
+    if (load_and_run(path)) return;
+    if (&path == &paths.back()) break;
+    log_failed_attempt(path, lua_error_text(L, -1));
+    lua_pop(L, 1);
+  }
   LUA_CHECK(L);
 }
 
-void adaptaload_wrapped(const std::string& name, int argc, const char** argv) {
-  static const char* const prefixes[] = {"data/", "torvy/", ""};
+void adaptaload_wrapped(GameFile kind, int argc, const char** argv) {
+  const std::vector<std::string> paths = game_file_candidates(kind);
   bool loaded = false;
-  for (const char* prefix : prefixes) {
+  for (const std::string& path : paths) {
     if (loaded) break;
-    std::string chunk = std::string("file_temp, file_err = loadfile(\"") + prefix + name +
-                        "\"); assert(file_temp, file_err)";
+    std::string chunk =
+        "file_temp, file_err = loadfile(\"" + path + "\"); assert(file_temp, file_err)";
     if (luaL_loadstring(L, chunk.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) {
       loaded = true;
-    } else if (prefix[0] != '\0') {
+    } else if (&path != &paths.back()) {
       // loadfile's own message, without the position of the chunk that asserts it.
       LoadMessage message;
       if (lua_cpcall(L, read_load_message, &message) != 0) LUA_CHECK(L);
-      log_failed_attempt(prefix + name,
-                         message.found ? message.text : lua_error_text(L, -1));
+      log_failed_attempt(path, message.found ? message.text : lua_error_text(L, -1));
       lua_pop(L, 1);
     }
   }
@@ -294,8 +297,8 @@ void luainit(int argc, const char** argv) {
   setFailureNote(log_script_position);
   open_script_interface(L);
 
-  adaptaload("wrap.lua");
-  adaptaload_wrapped("stage.lua", argc, argv);
+  adaptaload(GameFile::kWrapScript);
+  adaptaload_wrapped(GameFile::kStageScript, argc, argv);
 
   if (!last_preserved_token.empty()) {
     ScriptValue token = ScriptValue::String(last_preserved_token);
@@ -382,8 +385,7 @@ void run_frames(int argc, const char** argv) {
 
 }  // namespace
 
-void torvy_init(const std::string& title, const std::string& fontfile, int width,
-                int height, int argc, const char** argv) {
+void torvy_init(const std::string& title, int width, int height, int argc, const char** argv) {
   phys_screenx = width;
   phys_screeny = height;
   LogToFunction(log_to_debugstring, false);
@@ -393,7 +395,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
   tune_heap();
   System::Init();
   keep_presented_frames(window());
-  setInitFlagFile("torvy/settings");
+  setInitFlagFile(game_file_path(GameFile::kSettings));
   initProgram(&argc, &argv);
 
   window()->SetTitle(title);
@@ -409,6 +411,7 @@ void torvy_init(const std::string& title, const std::string& fontfile, int width
 
   char cwd[4096];
   LOGF("path: %s\n", getcwd(cwd, sizeof(cwd)) ? cwd : "(unknown)");
+  const std::string fontfile = game_file_path(GameFile::kFont);
   LOGF("%s\n", fontfile.c_str());
   FILE* probe = fopen(fontfile.c_str(), "rb");
   bool test = probe != nullptr;

@@ -7,10 +7,10 @@
 
 struct lua_State;
 class Layer;
+enum class GameFile;  // game_files.h
 
 // Start-up, frame loop and shutdown; returns when the window is gone.
-void torvy_init(const std::string& title, const std::string& fontfile, int width,
-                int height, int argc, const char** argv);
+void torvy_init(const std::string& title, int width, int height, int argc, const char** argv);
 // The status the program ends with: 0, or what a script gave os.exit.
 int torvy_exit_status();
 
@@ -18,8 +18,12 @@ void luainit(int argc, const char** argv);
 void luashutdown();
 // Asks the scripts for their state token and keeps it.
 void meltdown();
-void adaptaload(const std::string& name);
-void adaptaload_wrapped(const std::string& name, int argc, const char** argv);
+// Runs the first of the kind's paths that loads (adaptaload: and runs);
+// adaptaload_wrapped runs it through generic_wrap with the platform and the
+// arguments. A path before the last that fails is logged with why; the last
+// one's message ends the game.
+void adaptaload(GameFile kind);
+void adaptaload_wrapped(GameFile kind, int argc, const char** argv);
 
 // Asked by the script: the window goes at the end of this frame.
 void TriggerExit();

@@ -9,6 +9,7 @@
 
 #include "debug.h"
 #include "game.h"
+#include "game_files.h"
 #include "os.h"
 
 DEFINE_bool(report, true, "Attempt to report errors");
@@ -35,7 +36,7 @@ void Prepare911(const char* file, int line) {
   std::vector<std::string> args = {
       game_slug, path, std::string(game_slug) + "-" + game_version + "-" + game_platform,
       file, Format("%d", line), Format("%d", exesize())};
-  SpawnProcess("reporter", args);
+  SpawnProcess(game_file_path(GameFile::kReporter), args);
 }
 
 std::string getTempFilename() {

@@ -2,6 +2,6 @@
 #include "game.h"
 
 int main(int argc, const char** argv) {
-  torvy_init(game_fullname, "Miramo.ttf", 1024, 768, argc, argv);
+  torvy_init(game_fullname, 1024, 768, argc, argv);
   return torvy_exit_status();
 }

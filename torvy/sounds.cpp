@@ -6,6 +6,7 @@
 #include "Vund/source/InputStream.h"
 #include "Vund/source/System.h"
 #include "debug.h"
+#include "game_files.h"
 #include "traceback.h"
 
 std::map<std::pair<std::string, float>, SoundSample*> sounds;
@@ -39,21 +40,19 @@ float quantise_volume(float volume) {
 }
 
 SoundSample* SSLoad(const std::string& name, float volume, const std::string& asker) {
-  static const char* const kExtensions[] = {".caf", ".ogg", ".wav", ".flac"};
   bool present = false;
-  std::string tried;
-  for (const char* extension : kExtensions) {
-    std::string path = "data/" + name + extension;
-    tried += (tried.empty() ? "" : ", ") + path;
+  SoundSample* sample = nullptr;
+  find_game_file(GameFile::kSound, name, [&](const std::string& path) {
     InputStream stream(path);
     present = present || stream.IsValid();
-    SoundSample* sample = SoundSample::Load(stream, false, volume);
-    if (sample != nullptr) return sample;
-  }
+    sample = SoundSample::Load(stream, false, volume);
+    return sample != nullptr;
+  });
+  if (sample != nullptr) return sample;
   // Without a device nothing loads; a game must not end for that.
   if (present && !sound_manager()->HasSound()) return nullptr;
   LOGF("%ssound \"%s\" %s: tried %s", asker.c_str(), name.c_str(),
-       present ? "does not load" : "not found", tried.c_str());
+       present ? "does not load" : "not found", tried_game_files(GameFile::kSound, name).c_str());
   FAIL_WITH_MESSAGE(name.c_str());
 }
 

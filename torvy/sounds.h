@@ -27,8 +27,9 @@ float quantise_volume(float volume);
 // `asker` is where the request came from, as Lua's own errors begin
 // ("data/stage.lua:30: "); a sound that cannot be had names it first.
 
-// Plays data/<name> (.caf, .ogg, .wav, .flac) at the quantised volume, once
-// or looping. An empty source, which reports stopped, without a sound device.
+// Plays the sound `name` (its paths are GameFile::kSound's) at the quantised
+// volume, once or looping. An empty source, which reports stopped, without a
+// sound device.
 SoundSource SoundCore(const std::string& name, float volume, bool loop,
                       const std::string& asker = "");
 // SoundCore for a script that controls the source; the engine keeps a copy.
@@ -36,7 +37,7 @@ SoundSource ControllableSound(const std::string& name, float volume, bool loop,
                               const std::string& asker = "");
 // Plays once; the engine keeps the source.
 void DoASound(const std::string& name, float volume, const std::string& asker = "");
-// The first extension that loads. A sound under none of them ends the program
+// The first of its paths that loads. A sound under none of them ends the program
 // with its name in the log; one that is there gives null without a device.
 SoundSample* SSLoad(const std::string& name, float volume, const std::string& asker = "");
 

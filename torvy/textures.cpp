@@ -9,6 +9,7 @@
 #include "Vund/source/InputStream.h"
 #include "Vund/source/OpenGl.h"
 #include "debug.h"
+#include "game_files.h"
 
 int WrappedTex::GetWidth() const { return image_->GetWidth(); }
 int WrappedTex::GetHeight() const { return image_->GetHeight(); }
@@ -43,15 +44,14 @@ std::ostream& operator<<(std::ostream& out, const WrappedTex& tex) {
 }
 
 WrappedTex* GetTex(const std::string& name) {
-  const std::string paths[] = {"data/" + name + ".png", "data/" + name + ".jpg", name + ".png",
-                               name + ".jpg"};
-  for (const std::string& path : paths) {
-    Image* image = Image::Load(InputStream(path));
-    if (image == nullptr) continue;
-    Texture* texture = new Texture(image, GL_LINEAR, GL_LINEAR);
-    return new WrappedTex(texture, image, name);
-  }
-  return nullptr;
+  Image* image = nullptr;
+  find_game_file(GameFile::kPicture, name, [&](const std::string& path) {
+    image = Image::Load(InputStream(path));
+    return image != nullptr;
+  });
+  if (image == nullptr) return nullptr;
+  Texture* texture = new Texture(image, GL_LINEAR, GL_LINEAR);
+  return new WrappedTex(texture, image, name);
 }
 
 void SetNoTex() {

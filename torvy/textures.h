@@ -42,8 +42,8 @@ class WrappedTex {
 // <texture "name>  (the quote after the name is not written).
 std::ostream& operator<<(std::ostream& out, const WrappedTex& tex);
 
-// The first of data/name.png, data/name.jpg, name.png, name.jpg that loads
-// as an image of any known format; null when none does. Never freed.
+// The first of the picture's paths (GameFile::kPicture) that loads as an
+// image of any known format; null when none does. Never freed.
 WrappedTex* GetTex(const std::string& name);
 
 // Texturing off, the texture matrix reset, the model-view matrix current.

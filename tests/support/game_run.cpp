@@ -48,6 +48,7 @@ std::vector<std::string> LogMessages(const std::string& log) {
   return messages;
 }
 
+// The names below are where torvy/game_files.cpp's table has the engine look.
 void LinkTestFont(const std::string& dir) {
   fs::create_symlink(kFontFile, dir + "/Miramo.ttf");
 }

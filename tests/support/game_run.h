@@ -35,7 +35,9 @@ GameRun RunGame(const std::vector<std::string>& argv, const std::string& dir,
                 const std::vector<std::string>& env = {});
 
 // What every game folder of the tests holds: the font the engine opens, and
-// the engine's own scripts when asked (in the folder's torvy/).
+// the engine's own scripts when asked (in the folder's torvy/). The engine
+// looks for them, and for the reporter below, where the table in
+// torvy/game_files.cpp says.
 void LinkTestFont(const std::string& dir);
 void CopyEngineScripts(const std::string& from, const std::string& dir);
 
