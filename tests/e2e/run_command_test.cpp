@@ -335,9 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
 
 // The stop after 60 s, shortened: the game runs until then and ends as after
-// a Ctrl-C.
+// a Ctrl-C. Long enough for the game to start on a loaded machine (a start
+// has taken 8 s there) before the stop comes.
 TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
-  const int seconds = 3;
+  const int seconds = 15;
   WriteFile(game_ + "/mode.txt", "waiting");
   auto start = std::chrono::steady_clock::now();
   auto waited_ms = [&] {
@@ -373,7 +374,8 @@ TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
   stderr_ = ReadFile(dir_ + "/stderr.txt");
   EXPECT_EQ(r.exit_code, 124) << stderr_;
   EXPECT_GE(ended_ms, seconds * 1000);
-  EXPECT_NE(stderr_.find("run: the game was stopped after 3 s"), std::string::npos) << stderr_;
+  const std::string stopped = "run: the game was stopped after " + std::to_string(seconds) + " s";
+  EXPECT_NE(stderr_.find(stopped), std::string::npos) << stderr_;
 }
 
 // A stop that is not a whole number of seconds is refused before anything runs.
