@@ -18,6 +18,9 @@ extern "C" {
 }
 
 #include "GlBind_arrays.h"
+// The openers of `gl`, for code that includes only this header.
+#include "GlBind_ext.h"
+#include "GlBind_main.h"
 
 // One row of an enum name table; a table ends with a row whose name is null.
 struct gl_str_value {
@@ -155,11 +158,10 @@ luaL_Reg glbind_feeder(const luaL_Reg& row);
 // How many values gl.Get, gl.GetArray and gl.GetConst return for `pname`.
 int glbind_query_count(GLenum pname);
 
-// Opening: luaopen_opengl fills the dictionaries and opens the common and
-// main parts into `gl`; luaopen_opengl_ext adds the extension part.
+// Opening: luaopen_opengl (GlBind_main.h) fills the dictionaries and opens
+// the common and main parts into `gl`; luaopen_opengl_ext (GlBind_ext.h)
+// adds the extension part.
 void luaopen_opengl_common(lua_State* L);
-int luaopen_opengl(lua_State* L);
-int luaopen_opengl_ext(lua_State* L);
 
 // The wrapper lists of the common, main and extension parts (null-terminated).
 extern const luaL_Reg glbind_common_functions[];

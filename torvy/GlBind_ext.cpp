@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "GlBind_common.h"
 #include "GlBind_readers.h"
 #include "GlBind_rows.h"
 #include "Vund/source/Base.h"

@@ -2,7 +2,7 @@
 // framebuffers, renderbuffers and render-target storage (gl.TexImage2D).
 #pragma once
 
-#include "GlBind_common.h"
+struct lua_State;
 
 // Adds the extension part to `gl`; the table stays on the stack.
 int luaopen_opengl_ext(lua_State* L);

@@ -2,11 +2,12 @@
 //
 // Most wrappers are rows of a few families: a family reads and checks its
 // arguments one way and the row says which GL call gets them (GlBind_rows.h).
-#include "GlBind_common.h"
+#include "GlBind_main.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "GlBind_common.h"
 #include "GlBind_readers.h"
 #include "GlBind_rows.h"
 #include "Vund/source/GlContextState.h"

@@ -18,6 +18,10 @@ void luainit(int argc, const char** argv);
 void luashutdown();
 // Asks the scripts for their state token and keeps it.
 void meltdown();
+// A script call from inside the frame's drawing or input failed: the error
+// on top of L is logged, the scripts hand over their token, and the failure
+// path ends the game; no quit signal cuts it short.
+void callback_failed();
 // Runs the first of the kind's paths that loads (adaptaload: and runs);
 // adaptaload_wrapped runs it through generic_wrap with the platform and the
 // arguments. A path before the last that fails is logged with why; the last

@@ -19,18 +19,6 @@ float Clamped(float v) {
 
 }  // namespace
 
-std::unordered_set<VundFrame*>& live_destroyables() {
-  // Never destroyed: frames may still go in exit handlers.
-  static std::unordered_set<VundFrame*>* live = new std::unordered_set<VundFrame*>;
-  return *live;
-}
-
-void delete_left_destroyables() {
-  std::unordered_set<VundFrame*>& live = live_destroyables();
-  // Each leaves the set as it goes.
-  while (!live.empty()) delete *live.begin();
-}
-
 Fader::Fader() : Destroyable<SolidBoxFrame>(nullptr, Color(0, 0, 0, 0)) { Join(); }
 
 void Fader::SetOpacity(float a) {

@@ -25,6 +25,10 @@ struct ScriptValue {
 int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
                 std::string* token = nullptr);
 
+// The failure path's note: where the script was, when a check fails inside
+// its call into the engine.
+void log_script_position();
+
 // Script callbacks made from engine objects, each through generic_wrap. A
 // Lua error takes the state token and ends in the failure path.
 void script_render();
