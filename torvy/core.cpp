@@ -79,7 +79,6 @@ void per_frame_call_failed() {
   CHECK(0);
 }
 
-
 int run_file(lua_State* state) {
   const char* path = static_cast<const char*>(lua_touserdata(state, 1));
   lua_pop(state, 1);
