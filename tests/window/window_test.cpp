@@ -1,5 +1,7 @@
 // Valid sizes, creation, the per-frame step and pings.
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "Vund/source/VundFrameDecorators.h"
 #include "Vund/source/VundFrameTableau.h"
@@ -221,6 +223,106 @@ TEST_F(WindowTest, MinimisedWindowThinksAndLaysOutButDoesNotDraw) {
   EXPECT_EQ(FakeOs::state().swaps, swaps + 1);
   EXPECT_EQ(FrameLog(), (std::vector<std::string>{"render leaf"}));
 }
+
+// What may close the window from inside a frame's input step.
+enum Closer { kFrameThink, kFocusedFrameKey, kKeyListener };
+
+void PrintTo(Closer c, std::ostream* os) {
+  static const char* kNames[] = {"a frame's Think", "the focused frame's key", "a key listener"};
+  *os << kNames[c];
+}
+
+void CloseTheWindow() { window()->Destroy(); }
+
+class ClosingLeaf : public LeafFrame {
+ public:
+  ClosingLeaf() : LeafFrame("leaf") {}
+  void Think(int dt) override {
+    LeafFrame::Think(dt);
+    if (close_in_think) CloseTheWindow();
+  }
+  bool close_in_think = false;
+};
+
+class ClosingFocus : public LoggingFocusFrame {
+ public:
+  explicit ClosingFocus(VundFrame* child) : LoggingFocusFrame("focus", child) {}
+  bool OnKeyEvent(const KeyEvent& e, bool gained) override {
+    if (close_on_key && e.type == KeyEvent::kPress) CloseTheWindow();
+    return LoggingFocusFrame::OnKeyEvent(e, gained);
+  }
+  bool close_on_key = false;
+};
+
+class ClosingListener : public KeyListener {
+ public:
+  void OnKeyEvent(const KeyEvent& e) override {
+    if (close_on_key && e.type == KeyEvent::kPress) CloseTheWindow();
+  }
+  bool close_on_key = false;
+};
+
+int g_hooked_frames = 0;
+void CountFrame(VundWindow*, VundWindow::FrameEvent event) {
+  if (event == VundWindow::kFrameBeforeSwap) g_hooked_frames++;
+}
+
+class WindowClosedInItsFrame : public WindowTest, public ::testing::WithParamInterface<Closer> {};
+
+// A framework program's frame (System::Think) whose input step closes the
+// window stops there: the closed window is not laid out, drawn or swapped.
+TEST_P(WindowClosedInItsFrame, IsNotLaidOutDrawnOrPresented) {
+  ClosingLeaf* leaf = new ClosingLeaf;
+  ClosingFocus* focus = new ClosingFocus(leaf);
+  window_->AddFrame(focus, 0, 0, 0, 0, 0);
+  ClosingListener listener;
+  listener.BeginKeyListening();
+  window_->SetFrameHook(&CountFrame);
+  g_hooked_frames = 0;
+  struct Counts {
+    int recomputes, renders, hooked, gl_frames, swaps;
+  };
+  auto counts = [&] {
+    int renders = int(std::count(FrameLog().begin(), FrameLog().end(), "render leaf"));
+    return Counts{leaf->recomputes, renders, g_hooked_frames, FakeOs::state().gl_frames,
+                  FakeOs::state().swaps};
+  };
+  // The leaf's size is asked again in every layout; A is pressed in the
+  // frame that closes.
+  auto frame = [&](bool press) {
+    leaf->SetWant(10, 10);
+    if (press) FakeOs::Key(VundKey(97, -1), 1);
+    FakeOs::state().time += 10;
+    system()->Think();
+  };
+
+  // An open window's frame does every step once.
+  FrameLog().clear();
+  Counts before = counts();
+  frame(false);
+  Counts open = counts();
+  EXPECT_EQ(open.recomputes, before.recomputes + 1);
+  EXPECT_EQ(open.renders, before.renders + 1);
+  EXPECT_EQ(open.hooked, before.hooked + 1);
+  EXPECT_EQ(open.gl_frames, before.gl_frames + 1);
+  EXPECT_EQ(open.swaps, before.swaps + 1);
+
+  leaf->close_in_think = GetParam() == kFrameThink;
+  focus->close_on_key = GetParam() == kFocusedFrameKey;
+  listener.close_on_key = GetParam() == kKeyListener;
+  frame(true);
+  ASSERT_FALSE(window_->IsCreated());
+  Counts closed = counts();
+  EXPECT_EQ(closed.recomputes, open.recomputes) << "laid out";
+  EXPECT_EQ(closed.renders, open.renders) << "drawn";
+  EXPECT_EQ(closed.hooked, open.hooked) << "told the hook of a frame";
+  EXPECT_EQ(closed.gl_frames, open.gl_frames) << "drawn";
+  EXPECT_EQ(closed.swaps, open.swaps) << "presented";
+  listener.StopKeyListening();
+}
+
+INSTANTIATE_TEST_SUITE_P(Closers, WindowClosedInItsFrame,
+                         ::testing::Values(kFrameThink, kFocusedFrameKey, kKeyListener));
 
 TEST_F(WindowTest, PingsClimbToTheRootAfterLayout) {
   LeafFrame* leaf = new LeafFrame("leaf", 100, 50);
