@@ -318,7 +318,6 @@ TEST_P(WindowClosedInItsFrame, IsNotLaidOutDrawnOrPresented) {
   EXPECT_EQ(closed.hooked, open.hooked) << "told the hook of a frame";
   EXPECT_EQ(closed.gl_frames, open.gl_frames) << "drawn";
   EXPECT_EQ(closed.swaps, open.swaps) << "presented";
-  listener.StopKeyListening();
 }
 
 INSTANTIATE_TEST_SUITE_P(Closers, WindowClosedInItsFrame,
