@@ -1,14 +1,16 @@
 #include "game_files.h"
 
+#include <initializer_list>
+
 namespace {
 
 struct Rule {
   GameFile kind;
-  const char* candidates[4];  // first to last; `*` is the asked name; unused ones null
+  std::initializer_list<const char*> candidates;  // first to last; `*` is the asked name
 };
 
-// Plain data, constant before any code runs: the failure path reads it too.
-const Rule kRules[] = {
+// Constant before any code runs: the failure path reads it too.
+constexpr Rule kRules[] = {
     {GameFile::kWrapScript, {"data/wrap.lua", "torvy/wrap.lua"}},
     {GameFile::kStageScript, {"data/stage.lua", "torvy/stage.lua", "stage.lua"}},
     {GameFile::kPicture, {"data/*.png", "data/*.jpg", "*.png", "*.jpg"}},
@@ -27,12 +29,17 @@ std::string fill(const char* pattern, const std::string& name) {
 
 }  // namespace
 
+std::vector<GameFile> game_file_kinds() {
+  std::vector<GameFile> kinds;
+  for (const Rule& rule : kRules) kinds.push_back(rule.kind);
+  return kinds;
+}
+
 std::vector<std::string> game_file_candidates(GameFile kind, const std::string& name) {
   std::vector<std::string> paths;
   for (const Rule& rule : kRules) {
     if (rule.kind != kind) continue;
-    for (const char* pattern : rule.candidates)
-      if (pattern != nullptr) paths.push_back(fill(pattern, name));
+    for (const char* pattern : rule.candidates) paths.push_back(fill(pattern, name));
   }
   return paths;
 }

@@ -1,7 +1,7 @@
 // Where the engine looks for a game's files: for each kind of file, the paths
-// tried in order, relative to the working folder. The run command's links
-// (scripts/run.sh) and the tests' game folders (tests/support/game_run.cpp)
-// lay a folder out for these paths.
+// tried in order, relative to the working folder. The tests' game folders
+// (tests/support/game_run.cpp) are laid out from this table; the run
+// command's links (scripts/run.sh) are held to it by the run command's tests.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,9 @@ enum class GameFile {
   kSettings,     // the flags' settings file
   kReporter,     // the program the failure path starts with a crash dump
 };
+
+// Every kind of file the table knows, in its order.
+std::vector<GameFile> game_file_kinds();
 
 // The paths tried for a file of `kind`, first to last. `name` fills them for
 // a picture or a sound (the name a script asked for); the other kinds name

@@ -131,14 +131,27 @@ bool Image::IsTga(InputStream in) {
   return Peek(in, 3, b) && b[1] == 0 && (b[2] == 2 || b[2] == 10);
 }
 
+const ImageFormat* Image::Formats(size_t* count) {
+  static const ImageFormat kFormats[] = {
+      {"BMP", IsBmp, LoadBmp}, {"GIF", IsGif, LoadGif}, {"JPEG", IsJpg, LoadJpg},
+      {"TGA", IsTga, LoadTga}, {"PNG", IsPng, LoadPng},
+  };
+  *count = sizeof(kFormats) / sizeof(kFormats[0]);
+  return kFormats;
+}
+
+const ImageFormat* Image::FormatOf(InputStream in) {
+  size_t count;
+  const ImageFormat* formats = Formats(&count);
+  for (size_t i = 0; i < count; i++)
+    if (formats[i].sniff(in)) return &formats[i];
+  return nullptr;
+}
+
 Image* Image::Load(InputStream in) {
   if (!in.IsValid()) return nullptr;
-  if (IsBmp(in)) return LoadBmp(in);
-  if (IsGif(in)) return LoadGif(in);
-  if (IsJpg(in)) return LoadJpg(in);
-  if (IsTga(in)) return LoadTga(in);
-  if (IsPng(in)) return LoadPng(in);
-  return nullptr;
+  const ImageFormat* format = FormatOf(in);
+  return format ? format->load(in) : nullptr;
 }
 
 Image* Image::Load(InputStream in, const Color& key, int tolerance) {

@@ -1,11 +1,21 @@
 // In-memory pictures padded to powers of two for texture upload, and the
-// loaders that recognise BMP, GIF, JPEG, TGA and PNG data by content.
+// table of loaders that recognise their formats by content.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Base.h"
 #include "InputStream.h"
+
+class Image;
+
+// One picture format: how its data is told from others' and loaded.
+struct ImageFormat {
+  const char* name;                // "BMP", "GIF", "JPEG", "TGA", "PNG"
+  bool (*sniff)(InputStream in);   // peeks at the stream's first bytes only
+  Image* (*load)(InputStream in);  // null for data the loader refuses
+};
 
 // Channels by depth: 8 alpha (white), 16 luminance+alpha, 24 RGB, 32 RGBA.
 class Image {
@@ -47,6 +57,14 @@ class Image {
   // at the edge of an opaque area does not bleed a stray colour in.
   void SmoothTransparentColors();
 
+  // The formats Load knows, in the order it tries them: a new format is a
+  // row of this table (Image.cpp), read by the loader, its tests and the
+  // pictures' fuzz target.
+  static const ImageFormat* Formats(size_t* count);
+  // The first format that recognises the stream's data; null for none.
+  static const ImageFormat* FormatOf(InputStream in);
+
+ private:
   static bool IsBmp(InputStream in);
   static bool IsGif(InputStream in);
   static bool IsJpg(InputStream in);
@@ -58,7 +76,6 @@ class Image {
   static Image* LoadTga(InputStream in);
   static Image* LoadPng(InputStream in);
 
- private:
   void Allocate(int width, int height, int bpp);
 
   unsigned char* data_;

@@ -147,6 +147,8 @@ bool VundFrame::IsInFocus() const {
   return focus_frame_ != nullptr && focus_frame_->IsFocusSet();
 }
 
+Input* VundFrame::GetInput() const { return window_ ? window_->GetInput() : nullptr; }
+
 bool VundFrame::IsOwnFocusFrame() const {
   return static_cast<const VundFrame*>(focus_frame_) == this;
 }

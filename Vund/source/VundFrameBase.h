@@ -10,6 +10,7 @@
 #include "List.h"
 
 class FocusFrame;
+class Input;
 class VundWindow;
 struct KeyEvent;
 
@@ -99,6 +100,9 @@ class VundFrame {
   int GetClipY2() const { return clip_y2_; }
   VundFrame* GetParent() const { return parent_; }
   VundWindow* GetWindow() const { return window_; }
+  // The keys and the pointer of the window this frame is in; null outside a
+  // window's tree. Frames read input here, not from the System.
+  Input* GetInput() const;
   FocusFrame* GetFocusFrame() const { return focus_frame_; }
   // Whether this frame is a focus frame (its own focus frame). Containers do
   // not pass key events into one: the window routes them to focus frames.

@@ -144,7 +144,7 @@ bool ButtonFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
     }
   }
 
-  int mx = input()->GetMouseX(), my = input()->GetMouseY();
+  int mx = GetInput()->GetMouseX(), my = GetInput()->GetMouseY();
   bool over = IsPointVisible(mx, my);
   bool mouse_was_down = mouse_down_;
   if (event.HasKey(kGuiKeyPrimaryClick)) {

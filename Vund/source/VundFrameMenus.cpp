@@ -443,7 +443,7 @@ bool MenuFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
   if (is_confirmed_ || handled) return true;
 
   // Hovering follows the pointer on every event, the empty per-step ones too.
-  int mx = input()->GetMouseX(), my = input()->GetMouseY();
+  int mx = GetInput()->GetMouseX(), my = GetInput()->GetMouseY();
   if (last_mouse_x_ == -1 && last_mouse_y_ == -1) {
     last_mouse_x_ = mx;
     last_mouse_y_ = my;
@@ -484,7 +484,7 @@ bool MenuFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
     handled = true;
   }
 
-  int ch = input()->GetAsciiValue(event.keys.empty() ? kKeyNone : event.keys[0]);
+  int ch = GetInput()->GetAsciiValue(event.keys.empty() ? kKeyNone : event.keys[0]);
   if (ch < 32 || ch > 126) return handled;
   if (handled) return true;
   return TypeCharacter(char(ch));

@@ -28,8 +28,8 @@ bool IsTextGreater(const std::string& a, const std::string& b) {
   return a > b;
 }
 
-bool IsDown(const VundKey& key) {
-  const Input::KeyState* state = input()->GetKeyState(key);
+bool IsDown(const Input* input, const VundKey& key) {
+  const Input::KeyState* state = input->GetKeyState(key);
   return state != nullptr && state->is_down;
 }
 
@@ -246,12 +246,12 @@ void BaseTextPromptFrame::PingSelection() {
 
 // Returns true when the event is done with; false sends it on to the keys.
 bool BaseTextPromptFrame::OnMouseEvent(const KeyEvent& event, bool* handled) {
-  if (!IsDown(kGuiKeyPrimaryClick)) {
+  if (!IsDown(GetInput(), kGuiKeyPrimaryClick)) {
     dragging_ = false;
     return false;
   }
   DummyTextPromptFrame* look = GetDummyFrame();
-  int mx = input()->GetMouseX(), my = input()->GetMouseY();
+  int mx = GetInput()->GetMouseX(), my = GetInput()->GetMouseY();
   bool over = IsPointVisibleInFocusFrame(mx, my);
   int px = mx - x_;
   bool holds_click = event.HasKey(kGuiKeyPrimaryClick);
@@ -290,7 +290,7 @@ bool BaseTextPromptFrame::OnEditKey(const KeyEvent& event) {
   if (event.type == KeyEvent::kNone || event.type == KeyEvent::kRelease) return false;
   DummyTextPromptFrame* look = GetDummyFrame();
   VundKey first = event.keys.empty() ? kKeyNone : event.keys[0];
-  int ch = event.keys.empty() ? 0 : input()->GetAsciiValue(first);
+  int ch = event.keys.empty() ? 0 : GetInput()->GetAsciiValue(first);
   bool has_selection = look->GetSelectionStart() != look->GetSelectionEnd();
 
   if (first == kKeyBackspace || first == kKeyDelete) {
@@ -329,13 +329,14 @@ bool BaseTextPromptFrame::OnEditKey(const KeyEvent& event) {
     return true;
   }
 
-  bool keypad = !input()->IsNumLock();
+  const Input* in = GetInput();
+  bool keypad = !in->IsNumLock();
   int cursor = GetCursorPos(), n = look->GetLength();
-  bool can_left = cursor > 0 && !IsDown(kKeyRight) && !IsDown(kKeyEnd) &&
-                  !(keypad && (IsDown(kKeyPad6) || IsDown(kKeyPad1)));
-  bool can_right = cursor < n && !IsDown(kKeyLeft) && !IsDown(kKeyHome) &&
-                   !(keypad && (IsDown(kKeyPad4) || IsDown(kKeyPad7)));
-  bool control = input()->GetKeyState(kKeyEitherControl)->was_down_this_frame;
+  bool can_left = cursor > 0 && !IsDown(in, kKeyRight) && !IsDown(in, kKeyEnd) &&
+                  !(keypad && (IsDown(in, kKeyPad6) || IsDown(in, kKeyPad1)));
+  bool can_right = cursor < n && !IsDown(in, kKeyLeft) && !IsDown(in, kKeyHome) &&
+                   !(keypad && (IsDown(in, kKeyPad4) || IsDown(in, kKeyPad7)));
+  bool control = in->GetKeyState(kKeyEitherControl)->was_down_this_frame;
   int target = cursor;
   if (first == kKeyLeft || (keypad && first == kKeyPad4)) {
     if (can_left) target = control ? GetPrevWordBoundary(cursor - 1) : cursor - 1;
@@ -348,7 +349,7 @@ bool BaseTextPromptFrame::OnEditKey(const KeyEvent& event) {
   } else {
     return false;
   }
-  SetCursorPos(target, !IsDown(kKeyEitherShift));
+  SetCursorPos(target, !IsDown(in, kKeyEitherShift));
   dragging_ = false;
   look->SetSelection(anchor_, GetCursorPos());
   PingSelection();

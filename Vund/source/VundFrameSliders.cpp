@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Input.h"
 #include "VundFrameSimple.h"
 
 // ---- DummySliderFrame ----
@@ -210,7 +211,7 @@ bool SliderFrame::OnKeyEvent(const KeyEvent& event, bool gained_focus) {
     }
   }
 
-  int mx = input()->GetMouseX(), my = input()->GetMouseY();
+  int mx = GetInput()->GetMouseX(), my = GetInput()->GetMouseY();
   int m = slider->PixelToPixelLocation(mx - slider->GetX(), my - slider->GetY());
   bool skip_drag = false;
   if (event.HasKey(kGuiKeyPrimaryClick)) {

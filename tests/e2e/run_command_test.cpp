@@ -15,6 +15,7 @@
 #include "child_process.h"
 #include "ending_steps.h"
 #include "png_shot.h"
+#include "torvy/game_files.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +158,26 @@ TEST_F(RunCommand, F12SeesEditsOfTheGameFolderAndTheStatusIsTheGames) {
 }
 
 // A game that brings its own torvy/wrap.lua runs with it, not the engine's.
+// Every place the engine looks for a file of the game is a link of the
+// working folder, even for a file the game does not have yet (one added while
+// it runs is found at the next F12); a name the game chooses in its folder's
+// top is linked when the game has it.
+TEST_F(RunCommand, TheWorkingFolderLinksEveryPlaceTheEngineLooks) {
+  Run("quit", false);
+  std::vector<std::string> folders = WorkingFolders();
+  ASSERT_EQ(folders.size(), 1u) << stderr_;
+  for (GameFile kind : game_file_kinds())
+    for (const std::string& pattern : game_file_candidates(kind, "*")) {
+      size_t slash = pattern.find('/');
+      if (pattern.compare(0, slash, "torvy") == 0) slash = pattern.find('/', slash + 1);
+      std::string link = pattern.substr(0, slash);
+      if (link.find('*') != std::string::npos) continue;
+      struct stat st;
+      EXPECT_TRUE(lstat((folders[0] + "/" + link).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+          << link << " for " << pattern;
+    }
+}
+
 TEST_F(RunCommand, AGamesOwnWrapIsUsedInPlaceOfTheEngines) {
   fs::create_directory(game_ + "/torvy");
   WriteFile(game_ + "/torvy/wrap.lua",

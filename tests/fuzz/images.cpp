@@ -25,20 +25,12 @@
 
 namespace {
 
-enum Kind { kBmp, kGif, kJpg, kTga, kPng, kUnknown };
-
 InputStream Memory(const uint8_t* data, size_t size) {
   return InputStream(new MemoryInputStreamController(data, size, false));
 }
 
-Kind KindOf(const uint8_t* data, size_t size) {
-  // In the order Image::Load tries them.
-  if (Image::IsBmp(Memory(data, size))) return kBmp;
-  if (Image::IsGif(Memory(data, size))) return kGif;
-  if (Image::IsJpg(Memory(data, size))) return kJpg;
-  if (Image::IsTga(Memory(data, size))) return kTga;
-  if (Image::IsPng(Memory(data, size))) return kPng;
-  return kUnknown;
+bool Is(const ImageFormat* format, const char* name) {
+  return format != nullptr && strcmp(format->name, name) == 0;
 }
 
 unsigned Le16At(const uint8_t* d, size_t size, size_t at) {
@@ -59,36 +51,52 @@ int64_t Pixels(int64_t width, int64_t height) {
   return std::min<int64_t>(width, 1 << 20) * std::min<int64_t>(height, 1 << 20);
 }
 
-// The picture size the header asks for, where it can be told without decoding.
-int64_t DeclaredPixels(Kind kind, const uint8_t* d, size_t size) {
-  switch (kind) {
-    case kBmp:
-      if (Le32At(d, size, 14) == 12) return Pixels(Le16At(d, size, 18), Le16At(d, size, 20));
-      return Pixels(Le32At(d, size, 18), std::abs(int64_t(int32_t(Le32At(d, size, 22)))));
-    case kTga: return Pixels(Le16At(d, size, 12), Le16At(d, size, 14));
-    case kPng: return Pixels(Be32At(d, size, 16), Be32At(d, size, 20));
-    case kGif: {
-      size_t at = 13;
-      if (size > 10 && (d[10] & 0x80)) at += 3 << ((d[10] & 7) + 1);
-      while (at < size && d[at] == 0x21) {
-        at += 2;
-        while (at < size && d[at] != 0) at += 1 + d[at];
-        at++;
-      }
-      if (at < size && d[at] == 0x2C) return Pixels(Le16At(d, size, at + 5), Le16At(d, size, at + 7));
-      return 0;
-    }
-    case kJpg: {
-      // The largest frame header: the decoder takes a later one over the first.
-      int64_t largest = 0;
-      for (size_t at = 2; at + 9 <= size; at++)
-        if (d[at] == 0xFF && d[at + 1] >= 0xC0 && d[at + 1] <= 0xCF && d[at + 1] != 0xC4 &&
-            d[at + 1] != 0xC8 && d[at + 1] != 0xCC)
-          largest = std::max(largest, Pixels(Be16At(d, size, at + 5), Be16At(d, size, at + 7)));
-      return largest;
-    }
-    default: return 0;
+// The picture size each format's header asks for, where it can be told
+// without decoding; one row for each of the loaders' formats.
+int64_t BmpPixels(const uint8_t* d, size_t size) {
+  if (Le32At(d, size, 14) == 12) return Pixels(Le16At(d, size, 18), Le16At(d, size, 20));
+  return Pixels(Le32At(d, size, 18), std::abs(int64_t(int32_t(Le32At(d, size, 22)))));
+}
+int64_t TgaPixels(const uint8_t* d, size_t size) {
+  return Pixels(Le16At(d, size, 12), Le16At(d, size, 14));
+}
+int64_t PngPixels(const uint8_t* d, size_t size) {
+  return Pixels(Be32At(d, size, 16), Be32At(d, size, 20));
+}
+int64_t GifPixels(const uint8_t* d, size_t size) {
+  size_t at = 13;
+  if (size > 10 && (d[10] & 0x80)) at += 3 << ((d[10] & 7) + 1);
+  while (at < size && d[at] == 0x21) {
+    at += 2;
+    while (at < size && d[at] != 0) at += 1 + d[at];
+    at++;
   }
+  if (at < size && d[at] == 0x2C) return Pixels(Le16At(d, size, at + 5), Le16At(d, size, at + 7));
+  return 0;
+}
+int64_t JpegPixels(const uint8_t* d, size_t size) {
+  // The largest frame header: the decoder takes a later one over the first.
+  int64_t largest = 0;
+  for (size_t at = 2; at + 9 <= size; at++)
+    if (d[at] == 0xFF && d[at + 1] >= 0xC0 && d[at + 1] <= 0xCF && d[at + 1] != 0xC4 &&
+        d[at + 1] != 0xC8 && d[at + 1] != 0xCC)
+      largest = std::max(largest, Pixels(Be16At(d, size, at + 5), Be16At(d, size, at + 7)));
+  return largest;
+}
+
+const struct {
+  const char* format;
+  int64_t (*pixels)(const uint8_t* d, size_t size);
+} kDeclaredPixels[] = {
+    {"BMP", BmpPixels}, {"GIF", GifPixels}, {"JPEG", JpegPixels},
+    {"TGA", TgaPixels}, {"PNG", PngPixels},
+};
+
+int64_t DeclaredPixels(const ImageFormat* format, const uint8_t* d, size_t size) {
+  if (format == nullptr) return 0;
+  for (const auto& row : kDeclaredPixels)
+    if (Is(format, row.format)) return row.pixels(d, size);
+  return 0;
 }
 
 bool Contains(const std::string& text, const char* part) {
@@ -96,10 +104,10 @@ bool Contains(const std::string& text, const char* part) {
 }
 
 // Whether the end met while loading is one the loader reaches on purpose.
-void CheckLoadEnd(const FuzzEnd& end, Kind format, const uint8_t* data, size_t size) {
+void CheckLoadEnd(const FuzzEnd& end, const ImageFormat* format, const uint8_t* data, size_t size) {
   const std::string& m = end.message;
-  if (format == kPng && Contains(m, "ImageJpegPng.cpp")) return CountEnd("PNG rejected");
-  if (format == kTga) {
+  if (Is(format, "PNG") && Contains(m, "ImageJpegPng.cpp")) return CountEnd("PNG rejected");
+  if (Is(format, "TGA")) {
     if (Contains(m, "Error reading char value") || Contains(m, "Error reading short value"))
       return CountEnd(size < 18 ? "TGA header truncated" : "TGA data truncated");
     int depth = size > 16 ? data[16] : -1;
@@ -132,11 +140,19 @@ void Convert(const Image& image, ByteReader* params) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ThrowEngineEnds();
+  // A format without a size reader would run its huge pictures unbounded.
+  size_t count;
+  const ImageFormat* formats = Image::Formats(&count);
+  for (size_t i = 0; i < count; i++) {
+    bool read = false;
+    for (const auto& row : kDeclaredPixels) read = read || Is(&formats[i], row.format);
+    if (!read) Fault(std::string("no declared-size reader for the format ") + formats[i].name);
+  }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Kind format = KindOf(data, size);
+  const ImageFormat* format = Image::FormatOf(Memory(data, size));
   int64_t declared = DeclaredPixels(format, data, size);
   if (declared > (1 << 12) && declared <= Image::kMaxBytes) {
     CountEnd("large picture left out");
@@ -150,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!image) return 0;
-  if (format == kUnknown) Fault("a picture from data of no known format");
+  if (format == nullptr) Fault("a picture from data of no known format");
   int bpp = image->GetBpp();
   if (bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Fault("a picture of a depth no loader makes");
   // The conversion parameters come from the input's last bytes, which most

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <map>
 #include <memory>
 #include <random>
 
@@ -511,6 +512,33 @@ TEST(ImageLoad, RecognitionAndInvalidStreams) {
   ImagePtr image(Image::Load(in));
   ASSERT_TRUE(image);  // recognition peeks at the current position
   EXPECT_EQ(Px(*image, 0, 0), (std::vector<int>{1, 2, 3}));
+}
+
+// The loaders' table: each format's file is recognised by its own row alone,
+// and every row has a file here, so a new format comes with one.
+TEST(ImageLoad, EachFormatOfTheTableKnowsItsOwnFilesOnly) {
+  const std::map<std::string, std::string> files = {
+      {"BMP", MakeBmp(1, 1, 24, "", Bgr(1, 2, 3) + std::string(1, '\0'))},
+      {"GIF", MakeGif(GifSpec{1, 1, {0}})},
+      {"JPEG", MakeJpeg(8, 8, 3, std::vector<unsigned char>(8 * 8 * 3, 50))},
+      {"TGA", MakeTga(1, 1, 24, 2, Bgr(1, 2, 3))},
+      {"PNG", MakePng(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3})},
+  };
+  size_t count;
+  const ImageFormat* formats = Image::Formats(&count);
+  EXPECT_EQ(count, files.size());
+  for (size_t i = 0; i < count; i++) {
+    auto file = files.find(formats[i].name);
+    ASSERT_NE(file, files.end()) << formats[i].name << " has no file here";
+    EXPECT_EQ(Image::FormatOf(MemoryStream(file->second)), &formats[i]) << file->first;
+    ImagePtr image(formats[i].load(MemoryStream(file->second)));
+    EXPECT_TRUE(image) << file->first;
+    for (size_t j = 0; j < count; j++)
+      if (j != i)
+        EXPECT_FALSE(formats[j].sniff(MemoryStream(file->second)))
+            << file->first << " as " << formats[j].name;
+  }
+  EXPECT_EQ(Image::FormatOf(MemoryStream("nothing")), nullptr);
 }
 
 // ---- Damaged inputs: never a memory error ----

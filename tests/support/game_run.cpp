@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "test_font.h"
+#include "torvy/game_files.h"
 
 namespace fs = std::filesystem;
 
@@ -48,14 +49,17 @@ std::vector<std::string> LogMessages(const std::string& log) {
   return messages;
 }
 
-// The names below are where torvy/game_files.cpp's table has the engine look.
 void LinkTestFont(const std::string& dir) {
-  fs::create_symlink(kFontFile, dir + "/Miramo.ttf");
+  fs::create_symlink(kFontFile, dir + "/" + game_file_path(GameFile::kFont));
 }
 
 void CopyEngineScripts(const std::string& from, const std::string& dir) {
-  fs::create_directories(dir + "/torvy");
-  fs::copy(from, dir + "/torvy", fs::copy_options::recursive);
+  // Where the engine's own scripts are looked for: the wrap script's last place.
+  std::string scripts =
+      dir + "/" +
+      fs::path(game_file_candidates(GameFile::kWrapScript).back()).parent_path().string();
+  fs::create_directories(scripts);
+  fs::copy(from, scripts, fs::copy_options::recursive);
 }
 
 void CopyGame(const std::string& games, const std::string& game, const std::string& dir) {
@@ -68,7 +72,7 @@ void CopyCommonData(const std::string& games, const std::string& dir) {
 }
 
 void WriteStubReporter(const std::string& dir) {
-  WriteFile(dir + "/reporter",
+  WriteFile(dir + "/" + game_file_path(GameFile::kReporter),
             "#!/bin/sh\n"
             "printf '%s\\n' \"$0\" \"$@\" > reporter_args.tmp\n"
             "mv reporter_args.tmp reporter_args.txt\n",

@@ -38,6 +38,8 @@ class SystemTest : public ::testing::Test {
     ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
   }
   void TearDown() override { System::ShutDown(); }
+  // The System's window, named as the window-only fixtures name theirs.
+  static VundWindow* window() { return ::window(); }
 };
 
 class StyledTest : public SystemTest {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using FatalExitTest = WidgetTest;
+using FatalExitTest = SystemWidgetTest;
 
 TEST_F(FatalExitTest, AnAssertionWithATextFrameLaidOutEndsCleanly) {
   // A fresh process: the GL registries are first used after the System

@@ -1,21 +1,56 @@
-// A started System over the scripted Os with a 1024 x 768 window at screen
-// (100, 100), the default style with DejaVu Sans, and helpers that feed raw
-// events through the window's input path one frame at a time.
+// A 1024 x 768 window at screen (100, 100) over the scripted Os, the default
+// style with DejaVu Sans, and helpers that feed raw events through the
+// window's input path one frame at a time. No System runs behind it: frames
+// reach the input through the window they are in (system() would assert).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "system_fixture.h"
 #include "Vund/source/Input.h"
 
-class WidgetTest : public StyledTest {
+// The window alone, as a System would open it.
+class StyledWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StyledTest::SetUp();
+    FakeOs::Reset();
+    // The key tables are the process's: made afresh as a started System has them.
+    Input::derived_key_names_.clear();
+    Input::derived_key_bindings_.clear();
+    Input::InitDerivedKeys();
+    window_ = std::make_unique<VundWindow>();
+    ASSERT_TRUE(window_->Create(1024, 768, false, VundWindowSettings()));
+    font_ = Font::Load(InputStream(kFontFile));
+    ASSERT_NE(font_, nullptr);
+    InitDefaultFrameStyle(font_);
+  }
+  // Deleting the font asserts that every renderer went back: the window's
+  // frames, which measured with it, go first.
+  void TearDown() override {
+    if (window_) window_->ClearFrames();
+    delete font_;
+    window_.reset();
+  }
+  VundWindow* window() const { return window_.get(); }
+
+ private:
+  std::unique_ptr<VundWindow> window_;
+  Font* font_ = nullptr;
+};
+
+// The helpers over either fixture: the window alone, or a started System's
+// (StyledTest), for what needs the System too.
+template <class Fixture>
+class WidgetSteps : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    if (this->HasFatalFailure()) return;
     Frame();  // the re-creation's clearing frame
     Frame();  // the first events set the key clock
   }
@@ -25,13 +60,13 @@ class WidgetTest : public StyledTest {
   template <class F>
   F* Add(F* frame) {
     frame->Hide();
-    window()->AddFrame(frame, 0, 0, 0, 0, 0);
+    this->window()->AddFrame(frame, 0, 0, 0, 0, 0);
     return frame;
   }
   // Advances the clock by ms and runs one frame of the window.
   void Frame(int ms = 20) {
     FakeOs::state().time += ms;
-    window()->Think(ms);
+    this->window()->Think(ms);
   }
   void Frames(int count, int ms = 20) {
     for (int i = 0; i < count; i++) Frame(ms);
@@ -78,3 +113,6 @@ class WidgetTest : public StyledTest {
 
   int frame_ms_ = 20;
 };
+
+using WidgetTest = WidgetSteps<StyledWindowTest>;
+using SystemWidgetTest = WidgetSteps<StyledTest>;
