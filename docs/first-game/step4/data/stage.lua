@@ -51,7 +51,8 @@ local function draw_shots()
   gl.Color(1, 1, 0.5, 1)
   gl.Begin("QUADS")
   for _, s in ipairs(shots) do
-    gl.Vertex(s.x, s.y) gl.Vertex(s.x + 4, s.y) gl.Vertex(s.x + 4, s.y + 12) gl.Vertex(s.x, s.y + 12)
+    gl.Vertex(s.x, s.y) gl.Vertex(s.x + 4, s.y)
+    gl.Vertex(s.x + 4, s.y + 12) gl.Vertex(s.x, s.y + 12)
   end
   gl.End()
 end

@@ -54,7 +54,8 @@ local function draw_shots()
   gl.Color(1, 1, 0.5, 1)
   gl.Begin("QUADS")
   for _, s in ipairs(shots) do
-    gl.Vertex(s.x, s.y) gl.Vertex(s.x + 4, s.y) gl.Vertex(s.x + 4, s.y + 12) gl.Vertex(s.x, s.y + 12)
+    gl.Vertex(s.x, s.y) gl.Vertex(s.x + 4, s.y)
+    gl.Vertex(s.x + 4, s.y + 12) gl.Vertex(s.x, s.y + 12)
   end
   gl.End()
 end
@@ -66,7 +67,8 @@ local function draw_rocks()
   gl.Color(0.6, 0.45, 0.3, 1)
   gl.Begin("QUADS")
   for _, r in ipairs(rocks) do
-    gl.Vertex(r.x, r.y) gl.Vertex(r.x + ROCK, r.y) gl.Vertex(r.x + ROCK, r.y + ROCK) gl.Vertex(r.x, r.y + ROCK)
+    gl.Vertex(r.x, r.y) gl.Vertex(r.x + ROCK, r.y)
+    gl.Vertex(r.x + ROCK, r.y + ROCK) gl.Vertex(r.x, r.y + ROCK)
   end
   gl.End()
 end
