@@ -637,6 +637,9 @@ int RunParam(lua_State* L, const ParamRow& row) {
   glbind_read_enums(L, row.name, 1, row.enums, e);
   int value = row.enums + 1;
   GLenum pname = e[row.enums - 1];
+  // GL's one-value call would take the first of several values and make up
+  // the rest: a parameter of more than one value takes a table only.
+  if (row.count(pname) > 1 && !lua_istable(L, value)) glbind_arg_error(L, row.name);
   switch (lua_type(L, value)) {
     case LUA_TTABLE: {
       GLfloat* values = nullptr;

@@ -387,6 +387,9 @@ int RunParam(lua_State* L, const ParamRow& row) {
   if (!lua_isstring(L, 1) || !lua_isstring(L, 2)) glbind_arg_error(L, row.name);
   GLenum target = get_gl_enum(L, 1), pname = get_gl_enum(L, 2);
   if (target == ENUM_ERROR || pname == ENUM_ERROR) glbind_string_error(L, row.name);
+  // GL's one-value call would take the first of several values and make up
+  // the rest: a parameter of more than one value takes a table only.
+  if (row.table_values(pname) > 1 && !lua_istable(L, 3)) glbind_arg_error(L, row.name);
   if (lua_istable(L, 3)) {
     // Some joined names are parameters of later GL versions that read more
     // values than the table count rule knows: GL reads from 16 zeroed ones.

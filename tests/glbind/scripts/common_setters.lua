@@ -250,6 +250,52 @@ expect_errors({
   { "Fog", "arg", {}, 1 },
 })
 
+-- A parameter of more than one value takes a table only, in every setter with
+-- a count table (the main part's TexGen and TexParameter too): loose numbers,
+-- one number or a name would reach GL's one-value call, which takes the first
+-- value and zeroes the rest. Each such call raises the type error and leaves
+-- the value as the table set it. Rows: setter, names, the value as a table,
+-- its reader.
+local multi_value_params = {
+  { "Light", { "LIGHT0", "POSITION" }, { 5, 5, 10, 0 },
+    function() return { raw.light(0x4000, 0x1203) } end },
+  { "Light", { "LIGHT0", "SPOT_DIRECTION" }, { 0, 0.6, -0.8 },
+    function() return { raw.light(0x4000, 0x1204, 3) } end },
+  { "LightModel", { "LIGHT_MODEL_AMBIENT" }, { 0.25, 0.5, 0.75, 1 },
+    function() return { raw.lightmodel(0x0B53) } end },
+  { "Material", { "FRONT", "DIFFUSE" }, { 0.5, 0.25, 0.125, 1 },
+    function() return { raw.material(0x0404, 0x1201) } end },
+  { "TexEnv", { "TEXTURE_ENV_COLOR" }, { 0.25, 0.5, 0.75, 1 },
+    function() return { raw.texenv(0x2201, 4) } end },
+  { "Fog", { "FOG_COLOR" }, { 0.5, 0.25, 0.75, 1 },
+    function() return { raw.get("d", 0x0B66, 4) } end },
+  { "TexGen", { "S", "OBJECT_PLANE" }, { 1, 2, 3, 4 },
+    function() return { raw.tex_gen("S", "OBJECT_PLANE", 4) } end },
+  { "TexParameter", { "TEXTURE_2D", "TEXTURE_BORDER_COLOR" }, { 0.5, 0.25, 0, 1 },
+    function() return { raw.tex_param("TEXTURE_2D", "TEXTURE_BORDER_COLOR", 4) } end },
+}
+for _, c in ipairs(multi_value_params) do
+  local name, names, values, read = c[1], c[2], c[3], c[4]
+  local what = name .. " " .. names[#names]
+  local function call(...)
+    local args = { unpack(names) }
+    for i = 1, select("#", ...) do args[#args + 1] = select(i, ...) end
+    return gl[name](unpack(args))
+  end
+  call(values)
+  near(read(), values, what .. " table")
+  local wrong = {
+    { unpack(values) },  -- the values loose, as a port from C gives them
+    { values[1] },       -- one number
+    { "LINEAR" },        -- a name
+  }
+  for _, value in ipairs(wrong) do
+    raises(arg_error(name), call, unpack(value))
+    near(read(), values, what .. " kept after " .. #value .. " " .. type(value[1]))
+  end
+  no_gl_error(what)
+end
+
 -- Vectors and matrices.
 gl.Normal({ 0, 0.6, 0.8, 5 })
 eq({ raw.get("d", 0x0B02, 3) }, { 0, 0.6, 0.8 }, "Normal table", 1e-6)
