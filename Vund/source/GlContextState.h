@@ -131,6 +131,13 @@ class GlContextState {
   static void EndScriptPrimitive() {
     if (may_be_in_primitive_ || primitive_in_list_) EndOpenPrimitive();
   }
+  // The one code that ends a list a script left compiling (an error between
+  // gl.NewList and gl.EndList that a pcall caught, or its gl.EndList in a
+  // later callback), its open primitive first: GL would record everything
+  // after it, the engine's drawing too, and draw none of it. The engine calls
+  // it where it ends a script's primitive at the latest. Returns the list's
+  // name, 0 when no list of a script's compiles.
+  static GLuint EndScriptList();
   // glBegin and glEnd of the engine's own drawing, which ends its primitive
   // itself: nothing of a script's is open across it.
   static void BeginDrawing(GLenum mode) {
