@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The writer of a script whose slip leaves a list compiling puts the fixed
 // script in its place and presses F12 (with another key): the fixed script's
-// first frame shows its labels.
+// first frame shows its labels. It then leaves the same list compiling
+// itself, which is told of again: the new state's own slip.
 class LeftCompilingAtReload : public GameFolderTest,
                               public ::testing::WithParamInterface<const char*> {};
 
@@ -138,10 +139,10 @@ TEST_P(LeftCompilingAtReload, TheFixedScriptsFirstFrameShows) {
     if (line.rfind("left compiling\t", 0) == 0) list = line.substr(line.rfind('\t') + 1);
   const std::string told =
       EndedLine(list, where == "close" ? std::string("Lua closed") : where + " returned");
-  EXPECT_EQ(r.Count(told), 1) << r.child.output;
-  EXPECT_EQ(LinesWith(r, "had no gl.EndList"), 1) << r.child.output;
-  ASSERT_TRUE(r.InOrder({"left compiling\t" + where + "\t" + list, told, "fixed", "drawn\tNO_ERROR",
-                         "shot\ttrue"}))
+  const std::string told_again = EndedLine(list, "render returned");
+  EXPECT_EQ(LinesWith(r, "had no gl.EndList"), 2) << r.child.output;
+  ASSERT_TRUE(r.InOrder({"left compiling\t" + where + "\t" + list, told, "fixed",
+                         "drawn\tNO_ERROR", told_again, "shot\ttrue"}))
       << r.child.output;
   ExpectShows(dir_, {kLabel, kFixedLine, kPage});
 }

@@ -8,7 +8,7 @@
 --   fuckshit: the call that takes the token at the reload;
 --   close: a finaliser that runs as Lua closes at the reload.
 -- The first list left compiling prints "left compiling", where, and the
--- list's name.
+-- list's name; the token is the list's name.
 local platform, program, where = ...
 
 local function press(keys)
@@ -49,6 +49,7 @@ end
 
 function fuckshit()
   if where == "fuckshit" then leave_compiling() end
+  return list
 end
 
 function UI_Loop()
