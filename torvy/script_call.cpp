@@ -1,5 +1,6 @@
 #include "script_call.h"
 
+#include <cstring>
 #include <set>
 
 #include "Vund/source/GlContextState.h"
@@ -63,8 +64,10 @@ std::set<GLuint> told_lists;
 // with the moment: `who` then `what` ("render", " returned").
 void end_left_open(const char* who, const char* what) {
   const GLuint list = GlContextState::EndScriptList();
-  if (list != 0 && told_lists.insert(list).second)
-    LOGF("gl.NewList(%u) had no gl.EndList when %s%s: the engine ended the list", list, who, what);
+  if (list == 0 || !told_lists.insert(list).second) return;
+  // The stage script runs as the global core.cpp loads it into.
+  if (strcmp(who, "file_temp") == 0) who = "the stage script";
+  LOGF("gl.NewList(%u) had no gl.EndList when %s%s: the engine ended the list", list, who, what);
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ int LinesWith(const GameRun& r, const std::string& piece) {
 
 struct LeftCase {
   const char* name;
-  const char* when;  // the engine's line ends the list when this happened; null: no line
+  const char* when;   // the engine's line ends the list when this happened; null: no line
   const char* ended;  // what the script's own late gl.EndList printed; null: none
-  std::vector<Shows> shows;
 };
 
 void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
@@ -99,28 +98,28 @@ TEST_P(LeftCompiling, LaterFramesShowWhatTheyDraw) {
   if (c.ended != nullptr) {
     EXPECT_TRUE(r.Has(c.ended)) << r.child.output;
   }
-  ExpectShows(dir_, c.shows);
+  // The page, the label and the green quad drawn by the frame shot, the blue
+  // quad by the list it called.
+  ExpectShows(dir_, {kPage, kLabel, kGreenQuad, kBlueQuad});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeftCompiling,
-    ::testing::Values(
-        LeftCase{"render", "render returned", nullptr, {kPage, kLabel, kGreenQuad, kBlueQuad}},
-        LeftCase{"render_and_execute", "render returned", nullptr,
-                 {kPage, kLabel, kGreenQuad, kBlueQuad}},
-        // Left every frame: told once.
-        LeftCase{"every_frame", "render returned", nullptr, {kPage, kLabel, kGreenQuad, kBlueQuad}},
-        // The script's own text recorded into its list.
-        LeftCase{"text", "render returned", nullptr, {kPage, kLabel, kGreenQuad, kBlueQuad}},
-        // Ended before the engine's work between the callbacks: the next
-        // frame's start (UI_Loop), the rest of the frame and its swap
-        // (render); the list calls none of it.
-        LeftCase{"UI_Loop", "UI_Loop returned", "ended\trender\tINVALID_OPERATION",
-                 {kPage, kLabel, kGreenQuad, kBlueQuad}},
-        LeftCase{"render_to_UI_Loop", "render returned", "ended\tUI_Loop\tINVALID_OPERATION",
-                 {kPage, kLabel, kGreenQuad, kBlueQuad}},
-        // Begun and ended in one callback: nothing to tell.
-        LeftCase{"ended", nullptr, nullptr, {kPage, kLabel, kGreenQuad, kBlueQuad}}),
+    ::testing::Values(LeftCase{"render", "render returned", nullptr},
+                      LeftCase{"render_and_execute", "render returned", nullptr},
+                      // Left every frame: told once.
+                      LeftCase{"every_frame", "render returned", nullptr},
+                      // The script's own text recorded into its list.
+                      LeftCase{"text", "render returned", nullptr},
+                      // Ended before the engine's work between the callbacks: the next
+                      // frame's start (UI_Loop), the rest of the frame and its swap
+                      // (render); the list calls none of it.
+                      LeftCase{"UI_Loop", "UI_Loop returned", "ended\trender\tINVALID_OPERATION"},
+                      LeftCase{"render_to_UI_Loop", "render returned",
+                               "ended\tUI_Loop\tINVALID_OPERATION"},
+                      LeftCase{"stage", "the stage script returned", nullptr},
+                      // Begun and ended in one callback: nothing to tell.
+                      LeftCase{"ended", nullptr, nullptr}),
     [](const ::testing::TestParamInfo<LeftCase>& info) { return info.param.name; });
 
 // The writer of a script whose slip leaves a list compiling puts the fixed
@@ -141,8 +140,8 @@ TEST_P(LeftCompilingAtReload, TheFixedScriptsFirstFrameShows) {
       EndedLine(list, where == "close" ? std::string("Lua closed") : where + " returned");
   const std::string told_again = EndedLine(list, "render returned");
   EXPECT_EQ(LinesWith(r, "had no gl.EndList"), 2) << r.child.output;
-  ASSERT_TRUE(r.InOrder({"left compiling\t" + where + "\t" + list, told, "fixed",
-                         "drawn\tNO_ERROR", told_again, "shot\ttrue"}))
+  ASSERT_TRUE(r.InOrder({"left compiling\t" + where + "\t" + list, told, "fixed", "drawn\tNO_ERROR",
+                         told_again, "shot\ttrue"}))
       << r.child.output;
   ExpectShows(dir_, {kLabel, kFixedLine, kPage});
 }

@@ -14,6 +14,8 @@
 --   render_to_UI_Loop: frame 1's render begins it, its UI_Loop ends it and
 --     prints the same.
 --   ended: frame 1's render begins and ends the list, label and quad inside.
+--   stage: the stage script's run begins the list, draws the quad and
+--     raises; every render draws as later renders of render do.
 -- It prints "list" and the name of the list left compiling.
 local platform, program, case = ...
 local list = gl.GenLists(1)
@@ -128,6 +130,17 @@ function frames.ended()
   clear(1, 1)
   quad(0, 1, 0, 600, 100)
   gl.CallList(list)
+end
+
+function frames.stage()
+  clear(1, 1)
+  quad(0, 1, 0, 600, 100)
+  gl.CallList(list)
+  show_label()
+end
+if case == "stage" then
+  begin()
+  slip()
 end
 
 local frame = assert(frames[case], "no case " .. tostring(case))
