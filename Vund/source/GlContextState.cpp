@@ -212,7 +212,7 @@ void GlContextState::EndOpenPrimitive() {
 }
 
 GLuint GlContextState::EndScriptList() {
-  EndScriptPrimitive();  // GL tells only outside a primitive which list compiles
+  EndScriptPrimitive();  // a shape left open in the list ends inside it
   if (compiler_ != kOtherList) return 0;
   const GLuint list = other_list_;
   TextGate();  // as the script's own gl.EndList: the list leaves no text state on
