@@ -3,9 +3,10 @@
 // the textures that lists not ours hold, the one way a GL name is deleted,
 // work that waits for a primitive to end, the client arrays' enables while GL
 // cannot be asked, the text state a print leaves on, and a primitive a
-// script left open. Code that calls GL for someone else (a script binding)
-// reports through it what it begins and ends; the framework's lists and
-// textures ask it, and the engine's own primitives begin and end through it.
+// script left open or a list it left compiling. Code that calls GL for
+// someone else (a script binding) reports through it what it begins and
+// ends; the framework's lists and textures ask it, and the engine's own
+// primitives begin and end through it.
 // GL is asked only where the answer is not known: a query costs a round
 // trip, and between glBegin and glEnd GL answers nothing but records an
 // error. Apart from OpenGl.cpp: it needs no Os layer.
