@@ -254,7 +254,7 @@ void luashutdown() {
   lua_close(L);
   LOGF("lua closed");
   L = nullptr;
-  GlContextState::EndScriptPrimitive();  // a finaliser's gl calls
+  end_script_gl_at_close();  // a finaliser's gl calls
   stop_script_sounds();
   if (uilayer != nullptr) {
     delete uilayer;

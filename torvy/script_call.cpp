@@ -1,5 +1,8 @@
 #include "script_call.h"
 
+#include <cstring>
+#include <set>
+
 #include "Vund/source/GlContextState.h"
 #include "core.h"
 #include "debug.h"
@@ -53,7 +56,26 @@ int run_script_call(lua_State* state) {
   return 0;
 }
 
+// The lists told of as left compiling, once each while a Lua state lives.
+// GL hands the lowest free names out again: the set stays small.
+std::set<GLuint> told_lists;
+
+// Ends what a script left open of GL. A list still compiling is told of
+// with the moment: `who` then `what` ("render", " returned").
+void end_left_open(const char* who, const char* what) {
+  const GLuint list = GlContextState::EndScriptList();
+  if (list == 0 || !told_lists.insert(list).second) return;
+  // The stage script runs as the global core.cpp loads it into.
+  if (strcmp(who, "file_temp") == 0) who = "the stage script";
+  LOGF("gl.NewList(%u) had no gl.EndList when %s%s: the engine ended the list", list, who, what);
+}
+
 }  // namespace
+
+void end_script_gl_at_close() {
+  end_left_open("Lua", " closed");
+  told_lists.clear();  // the next state's lists are its own
+}
 
 void log_script_position() {
   if (L == nullptr) return;
@@ -70,7 +92,7 @@ int call_script(const char* function, bool wrapped, const ScriptValue* args, siz
   script_call_depth--;
   current_callback = outer;
   // What the game's code left open of GL is ended before the engine draws on.
-  if (script_call_depth == 0) GlContextState::EndScriptPrimitive();
+  if (script_call_depth == 0) end_left_open(function, " returned");
   return status;
 }
 

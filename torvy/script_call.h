@@ -25,6 +25,12 @@ struct ScriptValue {
 int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,
                 std::string* token = nullptr);
 
+// What a script left open of GL (a primitive, a list still compiling) ends
+// when the outermost script call returns. This ends it after Lua's close,
+// whose finalisers may call gl: a list is told of in the log once while a
+// Lua state lives.
+void end_script_gl_at_close();
+
 // The failure path's note: where the script was, when a check fails inside
 // its call into the engine.
 void log_script_position();

@@ -211,6 +211,15 @@ void GlContextState::EndOpenPrimitive() {
   if (list_unsure_) FollowListIndex(other_list_);
 }
 
+GLuint GlContextState::EndScriptList() {
+  EndScriptPrimitive();  // a shape left open in the list ends inside it
+  if (compiler_ != kOtherList) return 0;
+  const GLuint list = other_list_;
+  TextGate();  // as the script's own gl.EndList: the list leaves no text state on
+  EndList();
+  return list;
+}
+
 // GL records the query's INVALID_OPERATION only if no error was pending; one
 // the script made inside the same primitive cannot be told from it and goes
 // with it (GL keeps one flag for both), any other stays.

@@ -3,9 +3,10 @@
 // the textures that lists not ours hold, the one way a GL name is deleted,
 // work that waits for a primitive to end, the client arrays' enables while GL
 // cannot be asked, the text state a print leaves on, and a primitive a
-// script left open. Code that calls GL for someone else (a script binding)
-// reports through it what it begins and ends; the framework's lists and
-// textures ask it, and the engine's own primitives begin and end through it.
+// script left open or a list it left compiling. Code that calls GL for
+// someone else (a script binding) reports through it what it begins and
+// ends; the framework's lists and textures ask it, and the engine's own
+// primitives begin and end through it.
 // GL is asked only where the answer is not known: a query costs a round
 // trip, and between glBegin and glEnd GL answers nothing but records an
 // error. Apart from OpenGl.cpp: it needs no Os layer.
@@ -131,6 +132,13 @@ class GlContextState {
   static void EndScriptPrimitive() {
     if (may_be_in_primitive_ || primitive_in_list_) EndOpenPrimitive();
   }
+  // The one code that ends a list a script left compiling (an error between
+  // gl.NewList and gl.EndList that a pcall caught, or its gl.EndList in a
+  // later callback), its open primitive first: GL would record everything
+  // after it, the engine's drawing too, and draw none of it. The engine calls
+  // it where it ends a script's primitive at the latest. Returns the list's
+  // name, 0 when no list of a script's compiles.
+  static GLuint EndScriptList();
   // glBegin and glEnd of the engine's own drawing, which ends its primitive
   // itself: nothing of a script's is open across it.
   static void BeginDrawing(GLenum mode) {

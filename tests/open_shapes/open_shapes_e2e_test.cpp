@@ -164,15 +164,14 @@ class LeftOpenInOwnList : public OpenShapes, public ::testing::WithParamInterfac
 
 // The shape left open inside the script's own compile, the list ended in
 // that frame or the next: later frames call the list, and the text drawn
-// after it shows. A list ended in its frame holds the red quad; one left
-// compiling past the callback holds whatever else GL got meanwhile too.
+// after it shows. The list holds the red quad: one left compiling past the
+// callback is ended when the callback returns.
 TEST_P(LeftOpenInOwnList, LaterFramesCallTheListAndDrawText) {
   const ListCase& c = GetParam();
   GameRun r = Run("own_list", {c.mode, c.ending});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   ASSERT_TRUE(r.Has("shot\ttrue")) << r.child.output;
-  ExpectShows(dir_, {kMenu, kPage});
-  if (std::string(c.ending) == "ended") ExpectShows(dir_, {kRedQuad});
+  ExpectShows(dir_, {kMenu, kPage, kRedQuad});
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndEndings, LeftOpenInOwnList,
