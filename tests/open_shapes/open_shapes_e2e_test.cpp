@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Loaded the frame after the shape was left open, or inside it:
         // uploaded once it is ended.
         LeftOpenCase{"ship", true, {kShip, kPage}},
-        LeftOpenCase{"ship_inside", true, {kShip, kPage}}),
+        LeftOpenCase{"ship_inside", true, {kShip, kPage}},
+        // Given to GL inside it too, before its upload: GL refuses the bind
+        // there, as it would any bind.
+        LeftOpenCase{"ship_set_inside", false, {kShip, kPage}}),
     [](const ::testing::TestParamInfo<LeftOpenCase>& info) { return info.param.name; });
 
 // The writer of a script whose slip leaves a shape open puts the fixed
