@@ -36,6 +36,16 @@ void KeepError(GLenum error) {
     errors.push_back(error);
 }
 
+// What GL holds joins what is kept, after it. Outside a primitive only.
+void KeepPendingErrors() {
+  // A lost context may answer with an error forever.
+  for (int i = 0; i < 16; i++) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    KeepError(error);
+  }
+}
+
 // Textures that lists not ours were compiled with.
 struct Pins {
   struct Texture {
@@ -233,6 +243,8 @@ void GlContextState::DropOwnQueryError() {
 GLenum GlContextState::GetError() {
   auto& errors = TheWaiting().errors;
   if (errors.empty()) return glGetError();
+  // GL may hold a kept error's flag again since: both are the one flag.
+  if (!InPrimitiveNow()) KeepPendingErrors();
   const GLenum error = errors.front();
   errors.erase(errors.begin());
   return error;
@@ -263,12 +275,7 @@ bool GlContextState::WorkWaits(const void* data) {
 }
 
 void GlContextState::RememberBeforePrimitive() {
-  // A lost context may answer with an error forever.
-  for (int i = 0; i < 16; i++) {
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) break;
-    KeepError(error);
-  }
+  KeepPendingErrors();
   for (int i = 0; i < kClientArrayCount; i++)
     gArrayMayBeEnabled[i] = glIsEnabled(kClientArrays[i]) == GL_TRUE;
 }

@@ -152,7 +152,8 @@ class GlContextState {
   // gl.GetError: GL's errors as the script made them. Those pending when a
   // primitive may begin are kept here (inside one GL answers no glGetError),
   // and the INVALID_OPERATION that GL records for a query of ours made there
-  // is dropped; the first kept comes first.
+  // is dropped. Kept or held by GL, each kind is one flag, given once; the
+  // first kept comes first, those GL holds after them.
   static GLenum GetError();
 
   // ---- The context ----

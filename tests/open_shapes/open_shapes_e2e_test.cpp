@@ -93,6 +93,7 @@ const Shows kBarMark{"shot.png", kWhite, 1016, 660, 1022, 663, 28, 28};
 const Shows kStrip{"shot.png", kWhite, 990, 670, 1023, 679, 0, 0};
 const Shows kShip{"shot.png", kGreen, 600, 100, 699, 199, 100 * 100, 100 * 100};
 const Shows kRedQuad{"shot.png", kRed, 600, 100, 699, 199, 100 * 100, 100 * 100};
+const Shows kGreenQuad{"shot.png", kGreen, 600, 250, 699, 349, 100 * 100, 100 * 100};
 
 struct LeftOpenCase {
   const char* name;
@@ -131,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Loaded the frame after the shape was left open, or inside it:
         // uploaded once it is ended.
         LeftOpenCase{"ship", true, {kShip, kPage}},
-        LeftOpenCase{"ship_inside", true, {kShip, kPage}}),
+        LeftOpenCase{"ship_inside", true, {kShip, kPage}},
+        // Given to GL inside it too, before its upload: GL refuses the bind
+        // there, as it would any bind.
+        LeftOpenCase{"ship_set_inside", false, {kShip, kPage}}),
     [](const ::testing::TestParamInfo<LeftOpenCase>& info) { return info.param.name; });
 
 // The writer of a script whose slip leaves a shape open puts the fixed
@@ -156,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(WhereTheShapeWasLeftOpen, LeftOpenAtReload,
 struct ListCase {
   const char* mode;
   const char* ending;
+  std::vector<Shows> shows;  // besides the label and the page
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.mode << " " << c.ending; }
@@ -165,20 +170,23 @@ class LeftOpenInOwnList : public OpenShapes, public ::testing::WithParamInterfac
 // The shape left open inside the script's own compile, the list ended in
 // that frame or the next: later frames call the list, and the text drawn
 // after it shows. The list holds the red quad: one left compiling past the
-// callback is ended when the callback returns.
+// callback is ended when the callback returns. In one left compiling the
+// engine ended the shape too: the script's own quad drawn after the list's
+// call is whole, not vertices of that shape.
 TEST_P(LeftOpenInOwnList, LaterFramesCallTheListAndDrawText) {
   const ListCase& c = GetParam();
   GameRun r = Run("own_list", {c.mode, c.ending});
   ASSERT_EQ(r.child.exit_code, 0) << r.child.output;
   ASSERT_TRUE(r.Has("shot\ttrue")) << r.child.output;
   ExpectShows(dir_, {kMenu, kPage, kRedQuad});
+  ExpectShows(dir_, c.shows);
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndEndings, LeftOpenInOwnList,
-                         ::testing::Values(ListCase{"COMPILE", "ended"},
-                                           ListCase{"COMPILE", "left"},
-                                           ListCase{"COMPILE_AND_EXECUTE", "ended"},
-                                           ListCase{"COMPILE_AND_EXECUTE", "left"}),
+                         ::testing::Values(ListCase{"COMPILE", "ended", {}},
+                                           ListCase{"COMPILE", "left", {kGreenQuad}},
+                                           ListCase{"COMPILE_AND_EXECUTE", "ended", {}},
+                                           ListCase{"COMPILE_AND_EXECUTE", "left", {kGreenQuad}}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.mode) + "_" + info.param.ending;
                          });

@@ -253,6 +253,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorsCase{"render", "INVALID_OPERATION NO_ERROR", "NO_ERROR"},
                       ErrorsCase{"returned", nullptr, "NO_ERROR"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    KeptAtAShapesStart, GlErrors,
+    ::testing::Values(ErrorsCase{"same_twice", "STACK_UNDERFLOW NO_ERROR", "NO_ERROR"},
+                      ErrorsCase{"each_once", "STACK_UNDERFLOW INVALID_ENUM NO_ERROR", "NO_ERROR"},
+                      // GL holds the kept error's flag again: one flag, given once.
+                      ErrorsCase{"again", "INVALID_ENUM NO_ERROR", "NO_ERROR"},
+                      ErrorsCase{"again_call", "INVALID_ENUM NO_ERROR", "NO_ERROR"},
+                      ErrorsCase{"other_after", "INVALID_ENUM STACK_UNDERFLOW NO_ERROR",
+                                 "NO_ERROR"}),
+    [](const ::testing::TestParamInfo<ErrorsCase>& info) { return info.param.name; });
+
 INSTANTIATE_TEST_SUITE_P(WhatTheScriptLeftSet, EngineUploads,
                          ::testing::Values("skip", "row_length", "transfer", "primitive",
                                            "bound"));

@@ -17,6 +17,8 @@
 --     then drawn on a quad (600..699, 100..199).
 --   ship_inside: the picture loaded inside the shape frame 1 leaves open,
 --     drawn from frame 2 on.
+--   ship_set_inside: the same, given to GL (SetTexture) inside that shape
+--     too, while its upload waits for the shape's end.
 local platform, program, case = ...
 local renders = 0
 local shots = {}
@@ -123,9 +125,11 @@ local function load_ship()
   ship = Texture("ship")
 end
 
+-- `inside`: what loads the picture inside frame 1's shape (nil: frame 2
+-- loads it).
 local function ship_step(inside)
   clear(1)
-  if renders == 1 then leave_open(inside and load_ship) end
+  if renders == 1 then leave_open(inside) end
   if renders == 2 and not inside then load_ship() end
   if ship and renders > 1 then
     gl.Color(1, 1, 1, 1)
@@ -143,8 +147,14 @@ local function ship_step(inside)
     shots[#shots + 1] = "shot.png"
   end
 end
-function steps.ship() ship_step(false) end
-function steps.ship_inside() ship_step(true) end
+function steps.ship() ship_step(nil) end
+function steps.ship_inside() ship_step(load_ship) end
+function steps.ship_set_inside()
+  ship_step(function()
+    load_ship()
+    ship:SetTexture()
+  end)
+end
 
 local step = assert(steps[case], "no case " .. tostring(case))
 if case == "splash_perfbar" then Perfbar_Set(true) end

@@ -3,7 +3,11 @@
 -- caught by pcall. Arguments: the list's mode, and "ended" (the script's
 -- gl.EndList follows in that frame) or "left" (the list compiles on till
 -- the next frame's gl.EndList). Later frames call the list, then draw a
--- label of a size not used before at (100, 400); frame 3 is shot.
+-- label of a size not used before at (100, 400); frame 3 is shot. A list
+-- left compiling is followed by a green quad of the script's own
+-- (600..699, 250..349): it draws whole only if the list's shape was ended.
+-- Its corners come in an order whose first three, joined to that shape's
+-- open vertex (10, 700), would cover half of it.
 local platform, program, mode, ending = ...
 local list = gl.GenLists(1)
 local label
@@ -30,6 +34,15 @@ function render()
     return
   end
   gl.CallList(list)
+  if ending == "left" then
+    gl.Color(0, 1, 0, 1)
+    gl.Begin("QUADS")
+    gl.Vertex(700, 350)
+    gl.Vertex(600, 350)
+    gl.Vertex(600, 250)
+    gl.Vertex(700, 250)
+    gl.End()
+  end
   label = label or TextFrame_Make("Listed 42 Wavy")
   label:SetTextSize(0.08)
   label:UpdateSize(1024, 768)

@@ -8,6 +8,13 @@
 --   render: a text drawn inside the shape, after the list call, then the
 --     script's own gl.End.
 --   returned: render returns with the shape open after the list call.
+-- The errors kept at a shape's start are GL's flags, each given once, the
+-- first made first; render runs the case's steps and reads them:
+--   same_twice: the same error before each of two shapes.
+--   each_once: one error before each of two shapes.
+--   again, again_call: an error, a shape (or a call of a list that draws
+--     one), the same error again.
+--   other_after: an error, a shape, another error.
 local platform, program, case = ...
 local function short(n) return string.char(n % 256, math.floor(n / 256)) end
 local f = assert(io.open("data/red.png", "wb"))
@@ -19,6 +26,29 @@ local list = gl.GenLists(1)
 gl.NewList(list, "COMPILE")
 gl.Vertex(1, 1)
 gl.EndList()
+
+local shape = gl.GenLists(1)
+gl.NewList(shape, "COMPILE")
+gl.Begin("POINTS")
+gl.Vertex(1, 1)
+gl.End()
+gl.EndList()
+
+local function draw_shape()
+  gl.Begin("POINTS")
+  gl.Vertex(1, 1)
+  gl.End()
+end
+local function call_shape() gl.CallList(shape) end
+local function underflow() gl.PopMatrix() end
+local function bad_enum() gl.Enable("TEXTURE_ENV") end
+local steps = {
+  same_twice = {underflow, draw_shape, underflow, draw_shape},
+  each_once = {underflow, draw_shape, bad_enum, draw_shape},
+  again = {bad_enum, draw_shape, bad_enum},
+  again_call = {bad_enum, call_shape, bad_enum},
+  other_after = {bad_enum, draw_shape, underflow},
+}
 
 local function errors(when)
   local seen = {}
@@ -36,6 +66,11 @@ local renders = 0
 function render()
   renders = renders + 1
   if renders > 1 then return end
+  if steps[case] then
+    for _, step in ipairs(steps[case]) do step() end
+    errors("render")
+    return
+  end
   if case == "kept" then gl.PopMatrix() end
   gl.Begin("POINTS")
   gl.CallList(list)
