@@ -232,7 +232,7 @@ void initFlags(int* argc, const char*** argv, int ignore, const std::string& fil
   flags_parsed = true;
 }
 
-bool flagsParsed() { return flags_parsed; }
+bool flags_are_parsed() { return flags_parsed; }
 
 std::map<std::string, std::string> getFlagDescriptions() {
   std::map<std::string, std::string> out;

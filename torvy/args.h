@@ -71,7 +71,7 @@ void initFlags(int* argc, const char*** argv, int ignore, const std::string& fil
 std::map<std::string, std::string> getFlagDescriptions();
 // True once initFlags has finished: until then the flags are not settled and
 // the failure path writes no dump.
-bool flagsParsed();
+bool flags_are_parsed();
 
 // Flag declarations at file scope. The variable stays zero until the flag
 // parser stores the default.

@@ -282,7 +282,7 @@ void run_frames(int argc, const char** argv) {
     // The player closed the window inside the step: no context to run on.
     if (!window()->IsCreated()) break;
     // A minimised window draws nothing; the bar must not grow without end.
-    restartPerformanceBarIfNotDrawn();
+    restart_performance_bar_if_not_drawn();
 
     int now = system()->GetTime();
     {

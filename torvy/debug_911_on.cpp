@@ -26,7 +26,7 @@ void WriteRaw(const char* text) {
 // Built with Format, not StringPrintf: a failure inside StringPrintf must
 // still reach the dump and the reporter.
 void Prepare911(const char* file, int line) {
-  if (!FLAGS_report || !flagsParsed()) return;
+  if (!FLAGS_report || !flags_are_parsed()) return;
   std::string path = writeDebug();
   if (path.empty()) {
     LOGF("Failed to write file, aborting with a vengeance\n");

@@ -64,17 +64,17 @@ void startPerformanceBar() {
   restarted = true;
 }
 
-void restartPerformanceBarIfNotDrawn() {
+void restart_performance_bar_if_not_drawn() {
   if (!restarted) startPerformanceBar();
   restarted = false;
 }
 
 void drawPerformanceBar() {
   CHECK(pstack.empty());
-  drawPerformanceChunks(chunks, start);
+  draw_performance_chunks(chunks, start);
 }
 
-void drawPerformanceChunks(const std::vector<PerfChunk>& list, float from) {
+void draw_performance_chunks(const std::vector<PerfChunk>& list, float from) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, 1, 1, 0, -1, 1);
@@ -109,7 +109,7 @@ void drawPerformanceChunks(const std::vector<PerfChunk>& list, float from) {
 
 void set_perfbar(bool enabled) { perfbar_enabled = enabled; }
 
-const std::vector<PerfChunk>& performanceChunks() { return chunks; }
+const std::vector<PerfChunk>& performance_chunks() { return chunks; }
 
 PerfBarManager::PerfBarManager(float r, float g, float b) : stack_(new PerfStack(r, g, b)) {}
 

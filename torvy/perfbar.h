@@ -1,6 +1,7 @@
 // The performance bar: scoped timers (PerfStack) record how the last frame
 // cycle was spent, and drawPerformanceBar shows each block as a coloured bar
-// at the window's right edge, nested blocks one column further left.
+// near the window's right edge: the edge's column holds only the 1/60 s mark,
+// the outermost blocks the next one in, nested blocks a column further left.
 #pragma once
 
 #include <vector>
@@ -28,18 +29,18 @@ void startPerformanceBar();
 // Draws the finished blocks since the last restart. No block may be open.
 // Leaves the projection and model-view matrices set to its own.
 void drawPerformanceBar();
-// The host calls this once per frame, right after System::Think: when that
-// frame drew nothing (a minimised window never renders the bar's frame), the
-// bar restarts here, so the finished blocks never outgrow one cycle.
-void restartPerformanceBarIfNotDrawn();
+// The host calls this once per frame, after the frame's swap: when that frame
+// drew nothing (a minimised window never renders the bar's frame), the bar
+// restarts here, so the finished blocks never outgrow one cycle.
+void restart_performance_bar_if_not_drawn();
 
 extern bool perfbar_enabled;
 void set_perfbar(bool enabled);
 
 // The finished blocks since the last restart, in the order they ended.
-const std::vector<PerfChunk>& performanceChunks();
+const std::vector<PerfChunk>& performance_chunks();
 // Draws the given blocks as drawPerformanceBar does, measured from start.
-void drawPerformanceChunks(const std::vector<PerfChunk>& chunks, float start);
+void draw_performance_chunks(const std::vector<PerfChunk>& chunks, float start);
 
 // A script's timer ("Perfbar_Init"): its block ends only with Destroy.
 class PerfBarManager {

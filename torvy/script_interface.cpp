@@ -124,6 +124,25 @@ int print_to_log(lua_State* L) {
 
 namespace {
 
+// What both kinds of a script's text frame have.
+template <class F>
+luabind::class_<F> text_frame_class(const char* name) {
+  using namespace luabind;
+  return class_<F>(name)
+      .def(constructor<const std::string&>())
+      .def("GetX", &frame_get<F, &VundFrame::GetX>)
+      .def("GetY", &frame_get<F, &VundFrame::GetY>)
+      .def("GetClipX1", &frame_get<F, &VundFrame::GetClipX1>)
+      .def("GetClipY1", &frame_get<F, &VundFrame::GetClipY1>)
+      .def("GetClipX2", &frame_get<F, &VundFrame::GetClipX2>)
+      .def("GetClipY2", &frame_get<F, &VundFrame::GetClipY2>)
+      .def("SetPosition", &frame_set_position<F>)
+      .def("UpdateSize", &frame_update_size<F>)
+      .def("Render", &frame_render<F>)
+      .def("SetText", &frame_set_text<F>)
+      .def("GetText", &frame_get_text<F>);
+}
+
 // The engine's functions and classes, each a global, in the order they are
 // installed into the global table.
 void open_engine_interface(lua_State* L) {
@@ -170,37 +189,13 @@ void open_engine_interface(lua_State* L) {
       class_<SoundSource>("SourceSource_Make")
           .def("Stop", &SoundSource::Stop),
       // Every method: arguments only.
-      class_<FTF>("FancyTextFrame_Make")
-          .def(constructor<const std::string&>())
-          .def("GetX", &frame_get<FTF, &VundFrame::GetX>)
-          .def("GetY", &frame_get<FTF, &VundFrame::GetY>)
-          .def("GetClipX1", &frame_get<FTF, &VundFrame::GetClipX1>)
-          .def("GetClipY1", &frame_get<FTF, &VundFrame::GetClipY1>)
-          .def("GetClipX2", &frame_get<FTF, &VundFrame::GetClipX2>)
-          .def("GetClipY2", &frame_get<FTF, &VundFrame::GetClipY2>)
-          .def("SetPosition", &frame_set_position<FTF>)
-          .def("UpdateSize", &frame_update_size<FTF>)
-          .def("Render", &frame_render<FTF>)
-          .def("SetText", &frame_set_text<FTF>)
-          .def("GetText", &frame_get_text<FTF>),
       // Every method: arguments only (SetColor takes no value a script has).
-      class_<TF>("TextFrame_Make")
-          .def(constructor<const std::string&>())
-          .def("GetX", &frame_get<TF, &VundFrame::GetX>)
-          .def("GetY", &frame_get<TF, &VundFrame::GetY>)
-          .def("GetClipX1", &frame_get<TF, &VundFrame::GetClipX1>)
-          .def("GetClipY1", &frame_get<TF, &VundFrame::GetClipY1>)
-          .def("GetClipX2", &frame_get<TF, &VundFrame::GetClipX2>)
-          .def("GetClipY2", &frame_get<TF, &VundFrame::GetClipY2>)
+      text_frame_class<FTF>("FancyTextFrame_Make"),
+      text_frame_class<TF>("TextFrame_Make")
           .def("GetWidth", &frame_get<TF, &VundFrame::GetWidth>)
           .def("GetHeight", &frame_get<TF, &VundFrame::GetHeight>)
-          .def("SetPosition", &frame_set_position<TF>)
-          .def("UpdateSize", &frame_update_size<TF>)
-          .def("Render", &frame_render<TF>)
           .def("SetTextSize", &text_set_text_size)
-          .def("SetColor", &text_set_color)
-          .def("SetText", &frame_set_text<TF>)
-          .def("GetText", &frame_get_text<TF>),
+          .def("SetColor", &text_set_color),
       class_<PerfBarManager>("Perfbar_Init")
           .def(constructor<float, float, float>())  // ends: left open when its callback returns
           .def("Destroy", &PerfBarManager::Destroy),  // ends: out of order

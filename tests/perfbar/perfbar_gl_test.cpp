@@ -46,7 +46,7 @@ class ShotFrame : public VundFrame {
 class ChunkFrame : public VundFrame {
  public:
   std::vector<PerfChunk> chunks;
-  void Render() const override { drawPerformanceChunks(chunks, 1000); }
+  void Render() const override { draw_performance_chunks(chunks, 1000); }
 };
 
 Rgb At(int x, int y) {
@@ -101,7 +101,7 @@ TEST_F(PerfbarTest, BlocksNestAndEndInOrder) {
     script.Destroy();
     script.Destroy();  // a second Destroy does nothing
   }
-  const std::vector<PerfChunk>& c = performanceChunks();
+  const std::vector<PerfChunk>& c = performance_chunks();
   ASSERT_EQ(c.size(), 3u);
   // In the order they ended: the inner one, the script's, then the outer.
   EXPECT_EQ(c[0].r, 0.5f);
@@ -114,7 +114,7 @@ TEST_F(PerfbarTest, BlocksNestAndEndInOrder) {
   EXPECT_LE(c[2].start, c[0].start);
   EXPECT_GE(c[2].end, c[1].end);
   startPerformanceBar();
-  EXPECT_TRUE(performanceChunks().empty());
+  EXPECT_TRUE(performance_chunks().empty());
 }
 
 // Each ends the process through the failure path with the check's text.
@@ -157,18 +157,18 @@ TEST_F(PerfbarTest, RestartsOnceAFrameWhenTheBarWasNotDrawn) {
   Perfbar bar;
   bar.Render();
   { PerfStack loop(0, 0, 0.5f); }
-  restartPerformanceBarIfNotDrawn();
-  EXPECT_EQ(performanceChunks().size(), 1u);
+  restart_performance_bar_if_not_drawn();
+  EXPECT_EQ(performance_chunks().size(), 1u);
   // A frame that drew nothing (a minimised window): the call restarts.
   { PerfStack gc(0, 0.5f, 0); }
-  restartPerformanceBarIfNotDrawn();
-  EXPECT_TRUE(performanceChunks().empty());
+  restart_performance_bar_if_not_drawn();
+  EXPECT_TRUE(performance_chunks().empty());
   for (int frame = 0; frame < 100; frame++) {
     { PerfStack loop(0, 0, 0.5f); }
     { PerfStack gc(0, 0.5f, 0); }
-    restartPerformanceBarIfNotDrawn();
+    restart_performance_bar_if_not_drawn();
   }
-  EXPECT_TRUE(performanceChunks().empty());
+  EXPECT_TRUE(performance_chunks().empty());
 }
 
 TEST_F(PerfbarTest, BarsAndMarkWhereTheScaleSays) {
@@ -226,13 +226,13 @@ TEST_F(PerfbarTest, TheBarsFrameDrawsWhenSwitchedOnAndAlwaysRestarts) {
   window()->AddFrame(new Perfbar, 0.5f, 0.5f, 0.5f, 0.5f, 100000);
   // Off: nothing drawn, blocks still emptied at each drawing.
   Shoot();
-  EXPECT_TRUE(performanceChunks().empty());
+  EXPECT_TRUE(performance_chunks().empty());
   for (int y = 0; y < kH; y++) ASSERT_TRUE(Is(At(985, y), 0, 0, 0)) << y;
   // On: the block of at least 8400 us is a bar of at least 0.432 of the
   // height (302 rows) in the first column.
   set_perfbar(true);
   Shoot();
-  EXPECT_TRUE(performanceChunks().empty());
+  EXPECT_TRUE(performance_chunks().empty());
   int first = -1;
   for (int y = 0; y < kH && first < 0; y++)
     if (Is(At(985, y), 0, 0, 128)) first = y;
