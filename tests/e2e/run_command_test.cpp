@@ -329,8 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideCase{"closed_output", "noisy", "await ready.txt, close, running 500, group TERM", 0,
                     false, true},
         OutsideCase{"INT_twice", "slowend",
-                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    "await ready.txt, group INT, await finalised.txt, running 1200, group INT",
                     128 + SIGTERM, false, false},
+        // The copies the command's processes pass on, late as on a busy machine.
+        OutsideCase{"HUP_and_a_late_copy", "heldend",
+                    "await ready.txt, group HUP, await finalised.txt, running 200, alone TERM,"
+                    " release",
+                    0, false, false},
         OutsideCase{"failing", "slowfail", "await failing.txt, group TERM, running 2500, release",
                     128 + SIGKILL, false, false}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
