@@ -55,7 +55,7 @@ local function arrived()
 end
 
 local frame = 0
-function UI_Loop()
+function UI_Loop(ms)
   if mode == "forever" then return end
   frame = frame + 1
   if mode == "pair" and frame >= 2 then
@@ -92,5 +92,5 @@ function UI_Loop()
     end
     if mode == "fail" then error("boom") end
   end
-  if frame > 300 then print("no reload") TriggerExit() end
+  if waited_ms(ms) > 30000 then print("no reload") TriggerExit() end
 end

@@ -39,8 +39,10 @@ getmetatable(closer).__gc = function()
 end
 
 local unclosed
-function UI_Loop()
+local waited = 0  -- ms on the engine's clock, for frames keep no rate
+function UI_Loop(ms)
   frame = frame + 1
+  waited = waited + (ms or 0)
   if frame == 2 then
     if how == "INT" or how == "TERM" then
       unclosed = assert(io.open("unclosed.txt", "w"))
@@ -54,5 +56,5 @@ function UI_Loop()
       signal_soon("TERM")
     end
   end
-  if frame > 2000 then print("still running") TriggerExit() end
+  if waited > 30000 then print("still running") TriggerExit() end
 end
