@@ -46,8 +46,8 @@ class Os {
   // While one is set, SIGINT, SIGTERM and SIGHUP are such a request on Linux
   // (those the process started with ignored stay ignored); a second signal,
   // or one no pump takes within 2 s, ends the program. Copies of the first
-  // that come within 0.1 s of it (one signal to a process group, passed on
-  // by the group's other processes) are the first.
+  // that come within 1 s of it (one signal to a process group, passed on
+  // by the group's other processes, late on a busy machine) are the first.
   static void SetQuitHandler(void (*handler)());
   // From the failure path, which must run to its end: from here on, quit
   // signals are dropped, but for one that comes after another (a person's

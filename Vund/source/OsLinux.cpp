@@ -46,13 +46,14 @@ void RequestQuit() {
 // takes the request. A later one ends the program at once, as does the
 // first when no pump comes to take it in time (a script stuck in a loop).
 // One signal sent to a process group comes again from each process of the
-// group that passes it on (a wrapper, timeout), within moments and from
-// senders that differ: what comes within kCopyNanoseconds of the first is
-// that first one again. A person's second Ctrl-C comes later.
+// group that passes it on (a wrapper, timeout), from senders that differ and
+// within moments, which a busy machine stretches past a tenth of a second:
+// what comes within kCopyNanoseconds of the first is that first one again.
+// A person's second Ctrl-C, on a game that does not end, comes later.
 const int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 const int kNumQuitSignals = sizeof(kQuitSignals) / sizeof(kQuitSignals[0]);
 const unsigned kQuitGraceSeconds = 2;
-const int64_t kCopyNanoseconds = 100 * 1000 * 1000;
+const int64_t kCopyNanoseconds = 1000 * 1000 * 1000;
 volatile sig_atomic_t gQuitSignal = 0;  // waiting for the pump
 volatile sig_atomic_t gQuitsHeld = 0;   // the failure path runs
 void (*volatile gHeldQuitHandler)() = nullptr;

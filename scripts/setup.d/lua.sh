@@ -17,6 +17,8 @@ fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+# setup.sh's, which waits while another package manager holds apt's locks.
+declare -F apt_get >/dev/null || apt_get() { $SUDO apt-get "$@"; }
 
 has_deb_src() {
   grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
@@ -32,10 +34,10 @@ Suites: bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-  $SUDO apt-get update -q
+  apt_get update -q
 elif ! apt-cache showsrc lua5.1 2>/dev/null | grep -q "^Version: $LUA_VER"; then
   # The entry exists but the source index was never fetched.
-  $SUDO apt-get update -q
+  apt_get update -q
 fi
 
 mkdir -p "$DEPS/src"

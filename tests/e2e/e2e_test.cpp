@@ -735,16 +735,22 @@ INSTANTIATE_TEST_SUITE_P(
         // To the program and then to its group.
         OutsideCase{"TERM_as_timeout_sends_it", "waiting",
                     "await ready.txt, alone TERM, group TERM", 0, false, 0},
+        // A second signal comes 1 s or more after the first.
         OutsideCase{"INT_twice", "slowend",
-                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    "await ready.txt, group INT, await finalised.txt, running 1200, group INT",
                     SIGINT, false, 0},
         OutsideCase{"HUP_twice", "slowend",
-                    "await ready.txt, group HUP, await finalised.txt, running 300, group HUP",
+                    "await ready.txt, group HUP, await finalised.txt, running 1200, group HUP",
                     SIGHUP, false, 0},
+        // A copy of the first that a busy machine passes on late is the first again.
+        OutsideCase{"late_copy", "heldend",
+                    "await ready.txt, group TERM, await finalised.txt, running 200, alone TERM,"
+                    " release",
+                    0, false, 0},
         // An ignored SIGINT stays ignored, before and after the first quit.
         OutsideCase{"INT_ignored", "slowend",
                     "await ready.txt, group INT, running 500, absent finalised.txt, group TERM,"
-                    " await finalised.txt, group INT, running 300, group TERM",
+                    " await finalised.txt, group INT, running 1200, group TERM",
                     SIGTERM, true, 0},
         OutsideCase{"closed_output", "noisy", "await ready.txt, close, running 500, group TERM", 0,
                     false, 1},
@@ -754,7 +760,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A second signal there stops a fuckshit() that never returns; the
         // path goes on to its end.
         OutsideCase{"failing_stuck_twice", "stuckfail",
-                    "await failing.txt, group TERM, running 500, group INT", SIGKILL, false, 0}),
+                    "await failing.txt, group TERM, running 2500, group INT", SIGKILL, false, 0}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {

@@ -16,13 +16,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "child_process.h"
+#include "deadline.h"
 
 inline int SignalNamed(const std::string& name) {
   if (name == "INT") return SIGINT;
@@ -50,11 +49,14 @@ inline bool RunEndingSteps(GroupChild* child, const std::string& steps,
       child->CloseOutput();
     } else if (verb == "await") {
       bool there = false;
-      for (int waited = 0; waited < 30000 && !there; waited += 20) {
-        std::string at = folder();
-        there = !at.empty() && access((at + "/" + arg).c_str(), F_OK) == 0;
-        if (!there && child->EndsWithin(20)) break;
-      }
+      WaitUntil(
+          30000,
+          [&] {
+            std::string at = folder();
+            there = !at.empty() && access((at + "/" + arg).c_str(), F_OK) == 0;
+            return there || child->EndsWithin(0);
+          },
+          20);
       if (!there) {
         ADD_FAILURE() << step << ": not written";
         return false;
@@ -72,11 +74,13 @@ inline bool RunEndingSteps(GroupChild* child, const std::string& steps,
     } else if (verb == "release") {
       // The game reopens the fifo after a signal cut its open short.
       int fd = -1;
-      for (int tries = 0; tries < 50 && fd < 0; ++tries) {
-        fd = open((folder() + "/release.fifo").c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0 && errno == ENXIO) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (fd < 0 && errno != ENXIO) break;
-      }
+      WaitUntil(
+          10000,
+          [&] {
+            fd = open((folder() + "/release.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+            return fd >= 0 || errno != ENXIO;
+          },
+          20);
       if (fd < 0) {
         ADD_FAILURE() << step << ": the game does not wait for it";
         return false;

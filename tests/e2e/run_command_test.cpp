@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "deadline.h"
 #include "ending_steps.h"
 #include "png_shot.h"
 #include "torvy/game_files.h"
@@ -349,8 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideCase{"closed_output", "noisy", "await ready.txt, close, running 500, group TERM", 0,
                     false, true},
         OutsideCase{"INT_twice", "slowend",
-                    "await ready.txt, group INT, await finalised.txt, running 300, group INT",
+                    "await ready.txt, group INT, await finalised.txt, running 1200, group INT",
                     128 + SIGTERM, false, false},
+        // The copies the command's processes pass on, late as on a busy machine.
+        OutsideCase{"HUP_and_a_late_copy", "heldend",
+                    "await ready.txt, group HUP, await finalised.txt, running 200, alone TERM,"
+                    " release",
+                    0, false, false},
         OutsideCase{"failing", "slowfail", "await failing.txt, group TERM, running 2500, release",
                     128 + SIGKILL, false, false}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
@@ -361,12 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
   const int seconds = 15;
   WriteFile(game_ + "/mode.txt", "waiting");
-  auto start = std::chrono::steady_clock::now();
-  auto waited_ms = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-        .count();
-  };
+  Stopwatch since_start;
   ChildResult r;
   long ended_ms = 0;
   {
@@ -376,17 +377,22 @@ TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
          "DISPLAY=", "TORVY_RUN_STOP_AFTER=" + std::to_string(seconds)},
         dir_ + "/out.txt", dir_ + "/stderr.txt");
     std::string folder;
-    for (int i = 0; i < 1500 && folder.empty() && !child.EndsWithin(20); ++i) {
-      std::error_code error;
-      for (const auto& entry : fs::directory_iterator(dir_ + "/cache/torvy-run", error))
-        if (fs::exists(entry.path() / "ready.txt")) folder = entry.path().string();
-    }
+    WaitUntil(
+        30000,
+        [&] {
+          std::error_code error;
+          for (const auto& entry : fs::directory_iterator(dir_ + "/cache/torvy-run", error))
+            if (fs::exists(entry.path() / "ready.txt")) folder = entry.path().string();
+          return !folder.empty() || child.EndsWithin(0);
+        },
+        20);
     ASSERT_FALSE(folder.empty()) << ReadFile(dir_ + "/stderr.txt");
-    // Its timer started after the command did.
-    EXPECT_FALSE(child.EndsWithin(std::max<long>(0, seconds * 1000 - 300 - waited_ms())));
-    // And soon after: a stop that kept to a time of its own would come late.
-    EXPECT_TRUE(child.EndsWithin(20000));
-    ended_ms = waited_ms();
+    // Soon after the seconds asked: a stop that kept to a time of its own would come late.
+    EXPECT_TRUE(child.EndsWithin(std::max<long>(0, (seconds + 20) * 1000 - since_start.Ms())));
+    // Seen ended no earlier than it ended: its timer started after the command did.
+    ended_ms = std::chrono::duration_cast<std::chrono::milliseconds>(child.seen_ended() -
+                                                                     since_start.start())
+                   .count();
     r = child.result();
     EndingLeft left = LeftIn(folder);
     EXPECT_EQ(left.last_line, "last line");

@@ -49,12 +49,12 @@ class OsInputTest : public ::testing::Test {
   }
 
   // Pumps until `enough` holds for the events so far (markers left out) or
-  // two seconds pass; the last marker is kept in marker_.
+  // ten seconds pass (SDL's clock is monotonic); the last marker is kept in marker_.
   std::vector<Os::KeyEvent> Collect(
       const std::function<bool(const std::vector<Os::KeyEvent>&)>& enough) {
     std::vector<Os::KeyEvent> got;
     Uint32 start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < 2000) {
+    while (SDL_GetTicks() - start < 10000) {
       Os::Think();
       std::vector<Os::KeyEvent> events = Os::GetInputEvents(window_);
       marker_ = events.back();
@@ -71,13 +71,19 @@ class OsInputTest : public ::testing::Test {
 
   void Drain() { Collect([](const std::vector<Os::KeyEvent>&) { return true; }); }
 
-  // Pumps until nothing arrives for 100 ms (new joysticks report their
-  // resting values a pump or two after they arrive).
+  // Pumps until nothing arrives for 100 ms and five pumps (new joysticks
+  // report their resting values a pump or two after they arrive, and a busy
+  // machine may let 100 ms pass between two pumps).
   void Settle() {
     Uint32 quiet_since = SDL_GetTicks();
-    while (SDL_GetTicks() - quiet_since < 100) {
+    int quiet_pumps = 0;
+    while (SDL_GetTicks() - quiet_since < 100 || quiet_pumps < 5) {
       Os::Think();
-      if (Os::GetInputEvents(window_).size() > 1) quiet_since = SDL_GetTicks();
+      ++quiet_pumps;
+      if (Os::GetInputEvents(window_).size() > 1) {
+        quiet_since = SDL_GetTicks();
+        quiet_pumps = 0;
+      }
       SDL_Delay(5);
     }
   }

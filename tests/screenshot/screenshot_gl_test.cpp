@@ -19,6 +19,7 @@
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 #include "child_process.h"
+#include "deadline.h"
 #include "png_shot.h"
 #include "torvy/screenshot.h"
 
@@ -215,7 +216,9 @@ TEST_F(ScreenshotTest, AMinimisedWindow) {
       XUnmapWindow(display, x_window);
     }
     XSync(display, False);
-    for (int i = 0; i < 200 && !window()->IsMinimized(); i++) Frame(Color(0, 1, 0, 1));
+    // The server's news comes in its own time: frames until it did, on the clock.
+    for (Deadline deadline(10000); !window()->IsMinimized() && !deadline.Passed();)
+      Frame(Color(0, 1, 0, 1));
     ASSERT_TRUE(window()->IsMinimized());
     Frame(Color(0, 1, 0, 1));  // draws nothing
     gLog.clear();
@@ -235,7 +238,8 @@ TEST_F(ScreenshotTest, AMinimisedWindow) {
       XMapWindow(display, x_window);
     }
     XSync(display, False);
-    for (int i = 0; i < 200 && window()->IsMinimized(); i++) Frame(Color(0, 0, 1, 1));
+    for (Deadline deadline(10000); window()->IsMinimized() && !deadline.Passed();)
+      Frame(Color(0, 0, 1, 1));
     ASSERT_FALSE(window()->IsMinimized());
     Frame(Color(1, 1, 0, 1));
     ExpectShot("restored.png", 255, 255, 0);
@@ -327,8 +331,9 @@ class ResizedScreenshotTest : public ScreenshotTest {
   void Resize(int x, int y, int width, int height, int area_width, int area_height) {
     SDL_SetWindowPosition(sdl_, x, y);
     SDL_SetWindowSize(sdl_, width, height);
-    for (int i = 0; i < 200 && (window()->GetWidth() != area_width ||
-                                window()->GetHeight() != area_height); i++)
+    for (Deadline deadline(10000); (window()->GetWidth() != area_width ||
+                                    window()->GetHeight() != area_height) &&
+                                   !deadline.Passed();)
       Frame(Color(0, 0, 0, 1));
     ASSERT_EQ(window()->GetWidth(), area_width);
     ASSERT_EQ(window()->GetHeight(), area_height);

@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "deadline.h"
 
 ChildResult RunChild(const std::vector<std::string>& argv, const std::string& cwd,
                      const std::vector<std::string>& env,
@@ -120,18 +121,16 @@ void GroupChild::CloseOutput() {
 
 bool GroupChild::EndsWithin(int ms) {
   if (pid_ <= 0) return true;
-  for (int waited = 0; !ended_; waited += 10) {
+  return WaitUntil(ms, [this] {
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      seen_ended_ = std::chrono::steady_clock::now();
       ended_ = true;
       if (WIFEXITED(status)) result_.exit_code = WEXITSTATUS(status);
       if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
-      break;
     }
-    if (waited >= ms) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return ended_;
+    return ended_;
+  });
 }
 
 std::string MakeTempDir() {
@@ -163,15 +162,16 @@ void WriteFile(const std::string& path, const std::string& content, bool executa
 
 bool WaitForFile(const std::string& path, int timeout_ms) {
   off_t last = -1;
-  for (int waited = 0; waited < timeout_ms; waited += 20) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-      if (st.st_size > 0 && st.st_size == last) return true;
-      last = st.st_size;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return WaitUntil(
+      timeout_ms,
+      [&] {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) return false;
+        if (st.st_size > 0 && st.st_size == last) return true;
+        last = st.st_size;
+        return false;
+      },
+      20);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -1,6 +1,7 @@
 // Runs a program in a child process and collects what it printed.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,15 +40,18 @@ class GroupChild {
   void Signal(int signal);
   // The reader of its standard output goes away, as tee on Ctrl-C does.
   void CloseOutput();
-  // Whether it ended within ms.
+  // Whether it ended within ms (on the monotonic clock).
   bool EndsWithin(int ms);
   // How it ended (exit_code or signal; no output), once EndsWithin said so.
   const ChildResult& result() const { return result_; }
+  // When EndsWithin first saw it ended: no earlier than its end.
+  std::chrono::steady_clock::time_point seen_ended() const { return seen_ended_; }
 
  private:
   int pid_ = -1;
   int output_ = -1;  // the pipe's read end
   bool ended_ = false;
+  std::chrono::steady_clock::time_point seen_ended_;
   ChildResult result_;
 };
 
@@ -58,7 +62,7 @@ void RemoveTree(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content, bool executable = false);
 
-// Waits up to timeout_ms for a file to exist and stop growing.
+// Waits up to timeout_ms (on the monotonic clock) for a file to exist and stop growing.
 bool WaitForFile(const std::string& path, int timeout_ms);
 
 std::vector<std::string> SplitLines(const std::string& text);

@@ -5,6 +5,8 @@
 --   waiting   only that
 --   slowend   the finaliser then loops without end (an ending that only a
 --             second signal cuts short)
+--   heldend   the finaliser then waits until release.fifo is opened for
+--             writing
 --   noisy     each frame from then on prints 200 lines (a log whose reader
 --             goes away)
 --   slowfail  a script error after ready.txt; fuckshit writes failing.txt
@@ -22,6 +24,12 @@ function ending_game(how)
   getmetatable(finaliser).__gc = function()
     touch("finalised.txt")
     if how == "slowend" then while true do end end
+    if how == "heldend" then
+      -- A signal cuts the open short; open again.
+      local release
+      repeat release = io.open("release.fifo") until release
+      release:close()
+    end
   end
 
   function fuckshit()

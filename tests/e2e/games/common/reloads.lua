@@ -13,13 +13,13 @@ function count_load()
 end
 
 -- A UI_Loop that presses F12 in the third frame of the first two starts and
--- ends the game in the third frame of the third.
+-- ends the game in the third frame of the third (xdo and waited_ms: xdo.lua).
 function reloading_loop(loads)
   local frame = 0
-  return function()
+  return function(ms)
     frame = frame + 1
     if frame == 3 and loads < 3 then xdo("key F12") end
     if frame == 3 and loads == 3 then TriggerExit() end
-    if frame > 300 then print("no reload") TriggerExit() end
+    if waited_ms(ms) > 30000 then print("no reload") TriggerExit() end
   end
 end

@@ -22,10 +22,10 @@ function render()
 end
 
 local frame = 0
-function UI_Loop()
+function UI_Loop(ms)
   frame = frame + 1
   if loads == 1 and frame == 3 then xdo("key F12") end
   if loads == 2 and frame == 3 then print("shot", ScreenshotTo("after.png")) end
   if loads == 2 and frame == 4 then TriggerExit() end
-  if frame > 300 then print("no reload") TriggerExit() end
+  if waited_ms(ms) > 30000 then print("no reload") TriggerExit() end
 end

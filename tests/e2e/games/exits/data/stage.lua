@@ -13,7 +13,7 @@ end
 if how == "profile_fails" then
   pepperfish_profiler = {stop = function() error("the profiler broke") end}
 end
-function UI_Loop()
+function UI_Loop(ms)
   frame = frame + 1
   if frame == 2 then
     if how == "os_exit" then os.exit(3) print("after os.exit") end
@@ -23,5 +23,5 @@ function UI_Loop()
     if how == "profile" or how == "profile_fails" then TriggerExit() end
   end
   print("UI_Loop", frame)
-  if frame > 300 then print("still running") TriggerExit() end
+  if waited_ms(ms) > 30000 then print("still running") TriggerExit() end
 end

@@ -5,7 +5,7 @@ function UI_Key(name, typed, kind)
   if name == "enter" and kind == "release" then TriggerExit() end
 end
 local frame = 0
-function UI_Loop()
+function UI_Loop(ms)
   frame = frame + 1
   if IsKeyDownFrame("a") then print("down a") end
   if WasKeyPressed_Frame("a") then print("pressed a") end
@@ -15,5 +15,5 @@ function UI_Loop()
     xdo("key a shift+b F1 F2 Left Delete grave 5 Escape click 1 click 5")
     xdo("key Return")
   end
-  if frame > 300 then print("keys lost") TriggerExit() end
+  if waited_ms(ms) > 30000 then print("keys lost") TriggerExit() end
 end

@@ -17,10 +17,10 @@ local frame = 0
 if loads == 0 then
   math.randomseed(7)
   print("before", draws(3))
-  function UI_Loop()
+  function UI_Loop(ms)
     frame = frame + 1
     if frame == 3 then xdo("key F12") end
-    if frame > 300 then print("no reload") TriggerExit() end
+    if waited_ms(ms) > 30000 then print("no reload") TriggerExit() end
   end
 else
   print("after", draws(3))

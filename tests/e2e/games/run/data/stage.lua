@@ -13,7 +13,7 @@
 --   stuck  does what interrupt does, and then loops without end
 --   fail  a script error
 --   forever  never ends (the command stops it after 60 s)
---   waiting, slowend, noisy, slowfail  wait to be signalled from outside
+--   waiting, slowend, heldend, noisy, slowfail  wait to be signalled from outside
 --         (see ending.lua)
 dofile("data/xdo.lua")
 local platform, program, command, shot_path = ...
@@ -27,7 +27,7 @@ end
 
 local mode = read("mode.txt"):match("%a+")
 print("first stage", mode)
-if ({waiting = true, slowend = true, noisy = true, slowfail = true})[mode] then
+if ({waiting = true, slowend = true, heldend = true, noisy = true, slowfail = true})[mode] then
   dofile("data/ending.lua")
   ending_game(mode)
   return
@@ -55,7 +55,7 @@ local function arrived()
 end
 
 local frame = 0
-function UI_Loop()
+function UI_Loop(ms)
   if mode == "forever" then return end
   frame = frame + 1
   if mode == "pair" and frame >= 2 then
@@ -92,5 +92,5 @@ function UI_Loop()
     end
     if mode == "fail" then error("boom") end
   end
-  if frame > 300 then print("no reload") TriggerExit() end
+  if waited_ms(ms) > 30000 then print("no reload") TriggerExit() end
 end

@@ -3,10 +3,12 @@
 --   INT, TERM  that signal once, with a file written and not closed
 --   stuck      SIGTERM while a script loops without end
 --   twice      SIGTERM, and another while a finaliser runs as Lua closes
--- or, for waiting, slowend, noisy, slowfail and stuckfail, waits to be
+-- or, for waiting, slowend, heldend, noisy, slowfail and stuckfail, waits to be
 -- signalled from outside (see ending.lua).
 local platform, path, how = ...
-if ({waiting = true, slowend = true, noisy = true, slowfail = true, stuckfail = true})[how] then
+local outside = {waiting = true, slowend = true, heldend = true, noisy = true, slowfail = true,
+                 stuckfail = true}
+if outside[how] then
   dofile("data/ending.lua")
   ending_game(how)
   return
@@ -20,23 +22,27 @@ local function pid()
   stat:close()
   return id
 end
--- From the background, so that it comes while the game goes on.
-local function signal_soon(name)
-  os.execute(string.format("(sleep 0.2; kill -%s %d) &", name, pid()))
+-- From the background, so that it comes while the game goes on; after
+-- `seconds`, 0.2 when not given.
+local function signal_soon(name, seconds)
+  os.execute(string.format("(sleep %s; kill -%s %d) &", seconds or 0.2, name, pid()))
 end
 
 closer = newproxy(true)
 getmetatable(closer).__gc = function()
   print("finaliser")
   if how == "twice" then
-    signal_soon("TERM")
+    -- Later than a copy of the first comes.
+    signal_soon("TERM", 1.5)
     while true do end
   end
 end
 
 local unclosed
-function UI_Loop()
+local waited = 0  -- ms on the engine's clock, for frames keep no rate
+function UI_Loop(ms)
   frame = frame + 1
+  waited = waited + (ms or 0)
   if frame == 2 then
     if how == "INT" or how == "TERM" then
       unclosed = assert(io.open("unclosed.txt", "w"))
@@ -50,5 +56,5 @@ function UI_Loop()
       signal_soon("TERM")
     end
   end
-  if frame > 2000 then print("still running") TriggerExit() end
+  if waited > 30000 then print("still running") TriggerExit() end
 end

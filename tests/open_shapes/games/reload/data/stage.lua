@@ -13,7 +13,7 @@ local function press(keys)
 end
 
 local label = TextFrame_Make("Draft 42 Wavy")
-local frames = 0
+local frames, waited = 0, 0  -- waited: ms on the engine's clock, for frames keep no rate
 
 local told = false
 local function leave_open()
@@ -37,7 +37,7 @@ function UI_Key(name, typed, kind)
   if where == "UI_Key" and name == "a" and kind == "press" then leave_open() end
 end
 
-function UI_Loop()
+function UI_Loop(ms)
   frames = frames + 1
   if frames == 3 then
     local from = assert(io.open("data/fixed.lua"))
@@ -49,7 +49,8 @@ function UI_Loop()
     if where == "UI_Loop" then leave_open() end
     press("a F12")
   end
-  if frames > 300 then
+  waited = waited + (ms or 0)
+  if waited > 30000 then
     print("no reload")
     TriggerExit()
   end

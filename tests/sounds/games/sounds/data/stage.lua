@@ -24,8 +24,8 @@ local function xdo(actions)
   os.execute("xdotool search --sync --name 'Pellin Varrow' windowfocus --sync " .. actions)
 end
 
-local frame = 0
-function UI_Loop()
+local frame, waited = 0, 0  -- waited: ms on the engine's clock, for frames keep no rate
+function UI_Loop(ms)
   frame = frame + 1
   if frame == 2 and mode == "missing" then PlaySound_Core("nowhere", 1) end
   if frame == 2 and mode == "missing_in_coroutine" then  -- the same, from a coroutine
@@ -36,5 +36,6 @@ function UI_Loop()
   end
   if frame == 3 and loads == 1 then xdo("key F12") end
   if frame == 3 and loads == 2 then TriggerExit() end
-  if frame > 300 then print("no reload") TriggerExit() end
+  waited = waited + (ms or 0)
+  if waited > 30000 then print("no reload") TriggerExit() end
 end
