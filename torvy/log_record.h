@@ -12,8 +12,9 @@
 
 class LogRecord {
  public:
-  // At most max_lines lines of max_bytes in all (both at least 1); the
-  // oldest go first. A line longer than max_bytes keeps its first max_bytes.
+  // At most max_lines lines (at least 1) taking max_bytes in all (at least
+  // 2), each its length and one byte more; the oldest go first. A longer
+  // line keeps its first max_bytes - 1 bytes.
   LogRecord(size_t max_lines, size_t max_bytes);
   LogRecord(const LogRecord&) = delete;
   LogRecord& operator=(const LogRecord&) = delete;
@@ -30,16 +31,18 @@ class LogRecord {
   }
 
  private:
+  // Never empty, so that no two lines start at one place.
   struct Span {
     size_t offset, length;
+    size_t End() const { return offset + length + 1; }
   };
-  // Whether the oldest line lies where [start, start + length) is to go.
-  bool OldestInTheWay(size_t start, size_t length) const;
+  // Whether the oldest line lies where [start, end) is to go.
+  bool OldestInTheWay(size_t start, size_t end) const;
   void DropOldest();
 
   const size_t max_lines_, max_bytes_;
   std::unique_ptr<char[]> bytes_;
   std::unique_ptr<Span[]> lines_;  // a ring of max_lines_ from first_
   size_t first_ = 0, count_ = 0;
-  size_t end_ = 0;  // where the newest line's bytes end
+  size_t end_ = 0;  // where the newest line's span ends
 };
