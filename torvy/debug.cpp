@@ -110,8 +110,8 @@ void CrashHandler(const char*, int) {
   for (auto it = cfc.rbegin(); it != cfc.rend(); ++it) (*it)();
 }
 
-std::deque<std::string>& dbgrecord() {
-  static std::deque<std::string> record;
+LogRecord& dbgrecord() {
+  static LogRecord record(kDbgRecordLines, kDbgRecordBytes);
   return record;
 }
 

@@ -13,10 +13,10 @@
 // Engine code uses CHECK; ASSERT is for the framework's own code.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "Vund/source/Base.h"
+#include "log_record.h"
 
 struct lua_State;
 
@@ -97,5 +97,6 @@ void unregisterCrashFunction(void (*fct)());
 void CrashHandler(const char* file, int line);
 
 // The last formatted log lines, oldest first; the crash dump's content.
-std::deque<std::string>& dbgrecord();
+LogRecord& dbgrecord();
 const size_t kDbgRecordLines = 10000;
+const size_t kDbgRecordBytes = 2 << 20;  // some 200 bytes a line

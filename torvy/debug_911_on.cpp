@@ -54,12 +54,12 @@ std::string writeDebug() {
   if (path.empty()) return path;
   FILE* out = fopen(path.c_str(), "w");
   if (!out) return std::string();
-  for (const std::string& line : dbgrecord()) {
+  dbgrecord().ForEach([out](std::string_view line) {
     size_t end = line.find_last_not_of('\n');
-    size_t len = end == std::string::npos ? 0 : end + 1;
+    size_t len = end == std::string_view::npos ? 0 : end + 1;
     fwrite(line.data(), 1, len, out);
     fputc('\n', out);
-  }
+  });
   bool failed = ferror(out) != 0;
   if (fclose(out) != 0) failed = true;
   return failed ? std::string() : path;

@@ -37,9 +37,7 @@ void ods(const std::string& line) {
 
 void log_to_debugstring(const std::string& line) {
   ods(line);
-  std::deque<std::string>& record = dbgrecord();
-  record.push_back(line);
-  if (record.size() > kDbgRecordLines) record.pop_front();
+  dbgrecord().Add(line);
 }
 
 void fatal(const std::string& message) {

@@ -1,10 +1,13 @@
 // A real frame loop on a virtual display: plain text, marked-up text and the
-// default style's views, drawn by System::Think and read back before the swap.
+// default style's views, drawn by System::Think and read back before the swap;
+// and what frames that remake text and textures leave behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 #include "freetype_metrics.h"
 #include "png_shot.h"
@@ -262,6 +265,114 @@ TEST(TextLoop, DrawsTextFancyTextAndTheDefaultLook) {
   EXPECT_NEAR(lines[4].bottom - lines[4].top + 1, big.y2 - big.y1 + 1, 1);
   EXPECT_NEAR(lines[4].left, x0, 1);
   EXPECT_NEAR(lines[4].right - lines[4].left + 1, big.x2 - big.x1 + 1, 1);
+
+  window()->ClearFrames();
+  delete font;
+  System::ShutDown();
+}
+
+namespace {
+
+// What the frame loop keeps of the engine's GL objects and their owners.
+struct Kept {
+  size_t textures, lists, list_blocks, pinned, waiting, live_names;
+  bool operator==(const Kept& o) const {
+    return textures == o.textures && lists == o.lists && list_blocks == o.list_blocks &&
+           pinned == o.pinned && waiting == o.waiting && live_names == o.live_names;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Kept& k) {
+  return out << "textures " << k.textures << ", lists " << k.lists << ", list blocks "
+             << k.list_blocks << ", pinned " << k.pinned << ", waiting " << k.waiting
+             << ", live texture names " << k.live_names;
+}
+
+Kept CountKept(GLuint highest_name) {
+  Kept k{size_t(GlDataManager::textures().size()),
+         size_t(GlDataManager::display_lists().size()),
+         size_t(GlDataManager::multi_display_lists().size()),
+         GlContextState::PinnedTextureCount(),
+         GlContextState::WaitingNameCount(),
+         0};
+  for (GLuint name = 1; name <= highest_name; name++) k.live_names += glIsTexture(name) ? 1 : 0;
+  return k;
+}
+
+enum TextKind { kCyclingSize, kBoldMarkup };
+enum TextureKind { kUploadEachFrame, kNewNameEachFrame };
+
+struct KeptCase {
+  const char* name;
+  TextKind text;
+  TextureKind texture;
+  bool drawn;
+};
+
+}  // namespace
+
+// Frames that make and drop a text frame and upload a texture or make and
+// drop a texture name, as a game's script does, leave no texture, list,
+// pin, waiting name or GL texture name of theirs behind: a text size's
+// atlas goes with its last frame whatever names GL hands out between.
+TEST(TextLoop, FramesThatRemakeTextAndTexturesKeepNothingOfThem) {
+  System::Init();
+  ASSERT_TRUE(window()->Create(1024, 768, false, VundWindowSettings()));
+  Font* font = Font::Load(InputStream(kFontFile));
+  ASSERT_NE(font, nullptr);
+  InitDefaultFrameStyle(font);
+  system()->Think();
+
+  const KeptCase kCases[] = {
+      {"an upload and a text size a frame", kCyclingSize, kUploadEachFrame, false},
+      {"a texture name and bold markup a frame", kBoldMarkup, kNewNameEachFrame, false},
+      {"a texture name and a text size a frame", kCyclingSize, kNewNameEachFrame, false},
+      {"an upload and a text size a frame, drawn", kCyclingSize, kUploadEachFrame, true},
+      {"a texture name and bold markup a frame, drawn", kBoldMarkup, kNewNameEachFrame, true},
+  };
+  const int kFrames = 300;
+  for (const KeptCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    GLuint highest = 0, uploaded = 0;
+    glGenTextures(1, &highest);
+    glDeleteTextures(1, &highest);
+    highest += 64;  // what the window and the font hold, and some
+    const Kept before = CountKept(highest);
+    for (int n = 0; n < kFrames; n++) {
+      GLuint name = 0;
+      if (c.texture == kUploadEachFrame) {
+        if (uploaded == 0) glGenTextures(1, &uploaded);
+        glBindTexture(GL_TEXTURE_2D, uploaded);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+      } else {
+        glGenTextures(1, &name);
+      }
+      VundFrame* frame;
+      if (c.text == kCyclingSize) {
+        TextFrame* text = new TextFrame("Leak", gGuiTextStyle);
+        text->SetTextSize(0.02f + float(n % 50) * 0.001f);
+        frame = text;
+      } else {
+        frame =
+            new FancyTextFrame(T + "B" + T + "Bold " + std::to_string(n), true, 0, gGuiTextStyle);
+      }
+      frame->UpdateSize(400, 768);
+      if (c.drawn) {
+        ListId id = window()->AddFrame(frame, 0.1f, 0.1f, 0, 0, 0);
+        system()->Think();
+        window()->RemoveFrame(id);
+      } else {
+        system()->Think();
+        delete frame;
+      }
+      if (name != 0) GlContextState::CallDeleteTextures(1, &name);
+      highest = std::max(highest, std::max(name, uploaded));
+    }
+    if (uploaded != 0) GlContextState::CallDeleteTextures(1, &uploaded);
+    system()->Think();
+    EXPECT_EQ(CountKept(highest), before);
+  }
 
   window()->ClearFrames();
   delete font;
