@@ -618,6 +618,30 @@ TEST_F(Game, OsExitEndsTheGameLikeTriggerExit) {
   EXPECT_FALSE(r.Has("UI_Loop\t3"));
 }
 
+// Both in one frame, in either order: the status is os.exit's.
+struct ExitCase {
+  const char* how;
+  int status;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.how; }
+
+class ExitStatus : public Game, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitStatus, IsOsExitsWhateverElseTheFrameAsked) {
+  const ExitCase& c = GetParam();
+  Use("exits", true);
+  GameRun r = Start({c.how});
+  EXPECT_EQ(r.child.exit_code, c.status) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"UI_Loop\t2", "token taken", "lua closed", "exiting"})) << r.child.output;
+  EXPECT_FALSE(r.Has("UI_Loop\t3")) << r.child.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneFrame, ExitStatus,
+    ::testing::Values(ExitCase{"os_exit_then_trigger", 3}, ExitCase{"trigger_then_os_exit", 4}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.how); });
+
 TEST_F(Game, ClosingTheWindowEndsTheLoopAndShutsDown) {
   Use("exits", true);
   GameRun r = Start({"close"});
