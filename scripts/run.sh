@@ -19,7 +19,8 @@
 # only: a command run with the picture's path as $1 after a start without a
 # display opened that name's lock and before it takes it, so that a test can
 # hold a start there. TORVY_RUN_STOP_AFTER is for tests only too: the seconds
-# after which a start without a display stops its game, 60 when unset.
+# after which a start without a display stops its game (a whole number, at
+# least 1), 60 when unset.
 set -euo pipefail
 # Ctrl-C during the set-up ends the command even where a step swallows it.
 trap 'exit 130' INT
@@ -262,7 +263,7 @@ run_headless() {
 find_game "$@"
 stop_after=${TORVY_RUN_STOP_AFTER:-60}
 if [[ ! $stop_after =~ ^[1-9][0-9]*$ ]]; then
-  echo "run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, not $stop_after" >&2
+  echo "run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, at least 1, not $stop_after" >&2
   exit 2
 fi
 set_up_machine

@@ -378,15 +378,33 @@ TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
   EXPECT_NE(stderr_.find(stopped), std::string::npos) << stderr_;
 }
 
-// A stop that is not a whole number of seconds is refused before anything runs.
-TEST_F(RunCommand, AStopThatIsNoNumberOfSecondsIsRefused) {
-  ChildResult r = Run("waiting", false, {"TORVY_RUN_STOP_AFTER=1.5"});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(stderr_.find("run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, not 1.5"),
+// A stop that is not a whole number of seconds from 1 up is refused before
+// anything runs: 0 would stop the game at once.
+struct StopCase {
+  const char* name;
+  const char* stop;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopRefused : public RunCommand, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopRefused, BeforeAnythingRuns) {
+  const std::string stop = GetParam().stop;
+  ChildResult r = Run("waiting", false, {"TORVY_RUN_STOP_AFTER=" + stop});
+  EXPECT_EQ(r.exit_code, 2) << r.output << stderr_;
+  EXPECT_NE(stderr_.find("run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, at least 1, "
+                         "not " + stop + "\n"),
             std::string::npos)
       << stderr_;
   EXPECT_FALSE(fs::exists(dir_ + "/cache"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StopRefused,
+    ::testing::Values(StopCase{"fraction", "1.5"}, StopCase{"zero", "0"},
+                      StopCase{"negative", "-3"}, StopCase{"with_a_unit", "5s"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // Two starts at once on a game never started before: both fill the one
 // working folder, and each keeps the picture its own game saved (the games
