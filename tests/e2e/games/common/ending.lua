@@ -10,6 +10,9 @@
 --   slowfail  a script error after ready.txt; fuckshit writes failing.txt
 --             and waits until release.fifo is opened for writing
 --   stuckfail the same, but fuckshit then loops without end
+--   checkfail after ready.txt, sends itself SIGTERM (a first quit, which
+--             no frame takes) and then fails an engine check; a test holds
+--             the failure path in a stand-in of addr2line
 local function touch(path)
   local file = assert(io.open(path, "w"))
   file:write(path)
@@ -51,5 +54,10 @@ function ending_game(how)
       for _ = 1, 200 do print(noise) end
     end
     if frame == 3 and (how == "slowfail" or how == "stuckfail") then error("boom") end
+    if frame == 3 and how == "checkfail" then
+      -- The shell's parent is this engine.
+      os.execute("kill -TERM $PPID")
+      IsKeyDownFrame("")
+    end
   end
 end

@@ -3,10 +3,12 @@
 --   INT, TERM  that signal once, with a file written and not closed
 --   stuck      SIGTERM while a script loops without end
 --   twice      SIGTERM, and another while a finaliser runs as Lua closes
--- or, for waiting, slowend, noisy, slowfail and stuckfail, waits to be
--- signalled from outside (see ending.lua).
+-- or, for waiting, slowend, noisy, slowfail, stuckfail and checkfail, waits
+-- to be signalled from outside (see ending.lua).
 local platform, path, how = ...
-if ({waiting = true, slowend = true, noisy = true, slowfail = true, stuckfail = true})[how] then
+local ending_modes = {waiting = true, slowend = true, noisy = true, slowfail = true,
+                      stuckfail = true, checkfail = true}
+if ending_modes[how] then
   dofile("data/ending.lua")
   ending_game(how)
   return
