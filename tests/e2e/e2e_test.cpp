@@ -724,13 +724,14 @@ TEST_P(EndedFromOutside, KeepsWhatTheGameHadOrEndsAtOnce) {
   std::vector<std::string> args = {ENGINE, c.how}, env;
   if (c.held_trace) {
     fs::create_directory(dir_ + "/bin");
-    // Only its first call waits: the trace runs it once for each object.
+    // Only its first call waits: the trace runs it once for each object. It
+    // waits in a process group of its own, for a minute at most: the quit
+    // signals are not for it, and it goes even if the test cannot release it.
     WriteFile(dir_ + "/bin/addr2line",
               "#!/bin/sh\n"
               "[ -e failing.txt ] && exit 0\n"
-              "trap '' INT TERM HUP\n"
               ": >failing.txt\n"
-              "exec 3<release.fifo\n",
+              "exec timeout -s KILL 60 sh -c 'exec 3<release.fifo'\n",
               true);
     args.insert(args.begin() + 1, "--addr2line");
     env.push_back("PATH=" + dir_ + "/bin:" + getenv("PATH"));
