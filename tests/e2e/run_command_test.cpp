@@ -406,6 +406,39 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"negative", "-3"}, StopCase{"with_a_unit", "5s"}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
+// The stop comes also when the command's output has lost its reader before
+// it, as in `... 2>&1 | sed '/^run: .* in /q'`: the game ends as after a
+// Ctrl-C. The stop is late enough for the game to start on a loaded machine.
+TEST_F(RunCommand, AHeadlessGameWhoseReaderHasGoneIsStoppedAllTheSame) {
+  const int seconds = 15;
+  WriteFile(game_ + "/mode.txt", "waiting");
+  const auto start = std::chrono::steady_clock::now();
+  std::string folder;
+  auto find_folder = [this, &folder] {
+    std::error_code error;
+    fs::directory_iterator it(dir_ + "/cache/torvy-run", error);
+    if (!error && it != fs::directory_iterator()) folder = it->path().string();
+    return folder;
+  };
+  ChildResult r;
+  {
+    GroupChild child({"/bin/bash", "-c", "exec bash \"$0\" \"$1\" 2>&1", RUN_SH, link_}, dir_,
+                     {"XDG_CACHE_HOME=" + dir_ + "/cache",
+                      std::string("TORVY_BUILD_DIR=") + BUILD_DIR, "DISPLAY=",
+                      "TORVY_RUN_STOP_AFTER=" + std::to_string(seconds)},
+                     "", dir_ + "/stderr.txt");
+    ASSERT_TRUE(RunEndingSteps(&child, "await ready.txt, close", find_folder));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(seconds))
+        << "the reader went after the stop";
+    EXPECT_TRUE(child.EndsWithin((seconds + 30) * 1000)) << "never stopped";
+    r = child.result();
+  }
+  EXPECT_EQ(r.exit_code, 124);
+  EndingLeft left = LeftIn(folder);
+  EXPECT_EQ(left.last_line, "last line");
+  EXPECT_TRUE(left.finalised);
+}
+
 // Two starts at once on a game never started before: both fill the one
 // working folder, and each keeps the picture its own game saved (the games
 // wait for each other, so both run when they save).
