@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -437,6 +439,65 @@ TEST_F(RunCommand, AHeadlessGameWhoseReaderHasGoneIsStoppedAllTheSame) {
   EndingLeft left = LeftIn(folder);
   EXPECT_EQ(left.last_line, "last line");
   EXPECT_TRUE(left.finalised);
+}
+
+// What /proc says of a process: its parent, its name, and whether it runs
+// (a zombie has ended).
+struct ProcessState {
+  bool runs = false;
+  int parent = 0;
+  std::string name;
+};
+
+ProcessState StateOf(int pid) {
+  ProcessState state;
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return state;
+  state.name = stat.substr(open + 1, close - open - 1);
+  std::istringstream rest(stat.substr(close + 1));
+  char code = 0;
+  rest >> code >> state.parent;
+  state.runs = code != 'Z' && code != 'X';
+  return state;
+}
+
+// However the command ends, its virtual display ends with it: here by a
+// SIGKILL of its process group, as a test's clean-up or a user's kill -9
+// sends it, which the display, in a session of its own, does not get.
+TEST_F(RunCommand, AKillOfTheCommandsGroupLeavesNoDisplay) {
+  WriteFile(game_ + "/mode.txt", "waiting");
+  std::string folder;
+  auto find_folder = [this, &folder] {
+    std::error_code error;
+    fs::directory_iterator it(dir_ + "/cache/torvy-run", error);
+    if (!error && it != fs::directory_iterator()) folder = it->path().string();
+    return folder;
+  };
+  std::vector<int> servers;
+  {
+    GroupChild child({"/bin/bash", RUN_SH, link_}, dir_,
+                     {"XDG_CACHE_HOME=" + dir_ + "/cache",
+                      std::string("TORVY_BUILD_DIR=") + BUILD_DIR, "DISPLAY="},
+                     dir_ + "/out.txt", dir_ + "/stderr.txt");
+    ASSERT_TRUE(RunEndingSteps(&child, "await ready.txt", find_folder));
+    // The engine's parent is the display's wrapper, and the server its other child.
+    const int wrapper = StateOf(std::stoi(ReadFile(folder + "/pid.txt"))).parent;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      ProcessState state = StateOf(std::stoi(name));
+      if (state.name == "Xvfb" && state.parent == wrapper) servers.push_back(std::stoi(name));
+    }
+    ASSERT_EQ(servers.size(), 1u) << "the wrapper, process " << wrapper;
+    child.SignalGroup(SIGKILL);
+    EXPECT_TRUE(child.EndsWithin(10000));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (StateOf(servers[0]).runs && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(StateOf(servers[0]).runs) << "Xvfb, process " << servers[0];
+  if (StateOf(servers[0]).runs) kill(servers[0], SIGTERM);
 }
 
 // Two starts at once on a game never started before: both fill the one

@@ -1,7 +1,8 @@
 -- A game with something to lose when it ends, ended from outside: kept.txt,
 -- open and never closed, gets a line a frame and "last line" when fuckshit
 -- takes the token; a finaliser writes finalised.txt as Lua closes. ready.txt
--- appears once both are there, for a test to signal the game. `how` is:
+-- appears once both are there, for a test to signal the game, and beside it
+-- pid.txt, the engine's process id. `how` is:
 --   waiting   only that
 --   slowend   the finaliser then loops without end (an ending that only a
 --             second signal cuts short)
@@ -49,7 +50,14 @@ function ending_game(how)
   function UI_Loop()
     frame = frame + 1
     kept:write("frame ", frame, "\n")
-    if frame == 2 then touch("ready.txt") end
+    if frame == 2 then
+      local stat = assert(io.open("/proc/self/stat"))
+      local pid = assert(io.open("pid.txt", "w"))
+      pid:write(stat:read("*n"))
+      pid:close()
+      stat:close()
+      touch("ready.txt")
+    end
     if frame > 2 and how == "noisy" then
       for _ = 1, 200 do print(noise) end
     end
