@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Starts a long command under the wrapper and kills the wrapper with SIGKILL,
-# as ctest's timeout, a test's clean-up or a user's kill -9 does: its process
-# group, or the wrapper alone. The Xvfb it started must not outlive it.
+# Starts a long command under the wrapper and ends the wrapper in each way a
+# test run or a user ends it: SIGTERM, or SIGKILL (ctest's timeout, a test's
+# clean-up, kill -9) to its process group or to it alone. The Xvfb it started
+# must not outlive it; nor its command, but where the wrapper alone is killed.
+# The server is found as the wrapper's child: with -nolisten, Xvfb writes no
+# lock file.
 set -u
 wrapper=$1
 dir=$(mktemp -d)
@@ -49,7 +52,9 @@ servers_of() {
 }
 
 failures=0
-for how in group alone; do
+# Each way: the signal, and whom it goes to.
+for how in "TERM alone" "KILL group" "KILL alone"; do
+  read -r signal whom <<<"$how"
   rm -f "$dir/started"
   # A process group of its own, as ctest and the tests start it.
   setsid "$wrapper" bash -c 'echo "$$ ${DISPLAY#:}" >"$0/started.tmp"; mv "$0/started.tmp" "$0/started"; exec sleep 1000' "$dir" &
@@ -68,15 +73,15 @@ for how in group alone; do
     failures=$((failures + 1))
     continue
   fi
-  if [ "$how" = group ]; then kill -KILL -- "-$wrapper_pid"; else kill -KILL "$wrapper_pid"; fi
+  if [ "$whom" = group ]; then kill "-$signal" -- "-$wrapper_pid"; else kill "-$signal" "$wrapper_pid"; fi
   wait "$wrapper_pid" 2>/dev/null
   if ! within 1000 gone "$server"; then
     echo "$how: Xvfb (process $server) outlived the wrapper"
     kill -TERM "$server" 2>/dev/null
     failures=$((failures + 1))
   fi
-  if [ "$how" = group ] && ! within 1000 gone "$child"; then
-    echo "$how: the command outlived its group's SIGKILL"
+  if [ "$how" != "KILL alone" ] && ! within 1000 gone "$child"; then
+    echo "$how: the command outlived the wrapper"
     failures=$((failures + 1))
   fi
   # Killed alone, the wrapper leaves its command to the test.
