@@ -19,11 +19,17 @@
 # only: a command run with the picture's path as $1 after a start without a
 # display opened that name's lock and before it takes it, so that a test can
 # hold a start there. TORVY_RUN_STOP_AFTER is for tests only too: the seconds
-# after which a start without a display stops its game, 60 when unset.
+# after which a start without a display stops its game (a whole number, at
+# least 1), 60 when unset.
 set -euo pipefail
 # Ctrl-C during the set-up ends the command even where a step swallows it.
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# A line on standard error. Where its reader has gone (a closed pipe) the
+# line is lost and what follows still runs (the game's stop, the clean-up):
+# neither SIGPIPE nor set -e ends the command at a note.
+say() { ( trap '' PIPE; echo "$*" >&2 ) || true; }
 
 root=$(cd -- "$(dirname -- "$0")/.." && pwd -P)
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
@@ -31,12 +37,12 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 # Sets game: the real path of the folder given (or of the demo).
 find_game() {
   if [ "$#" -gt 1 ]; then
-    echo "usage: bash scripts/run.sh [GAME_FOLDER]" >&2
+    say "usage: bash scripts/run.sh [GAME_FOLDER]"
     exit 2
   fi
   local given=${1:-$root/game}
   if [ ! -d "$given" ]; then
-    echo "run: no game folder $given" >&2
+    say "run: no game folder $given"
     exit 2
   fi
   # The real path: a game reached through a link shares its working folder.
@@ -79,7 +85,7 @@ build_engine() {
   mkdir -p -- "$build"
   exec {lock}<"$build"
   if ! flock -n "$lock"; then
-    echo "run: waiting for another start's build in $build" >&2
+    say "run: waiting for another start's build in $build"
     flock "$lock"
   fi
   if build_is_stale; then
@@ -166,7 +172,7 @@ link_working_folder() {
     at="$work/$entry"
     [ -L "$at" ] && continue
     if [ -e "$at" ]; then
-      echo "run: $at is not a link (the game wrote it): it hides $entry of the game" >&2
+      say "run: $at is not a link (the game wrote it): it hides $entry of the game"
       continue
     fi
     ln -s -- "${want[$entry]}" "$at"
@@ -190,7 +196,7 @@ take_picture_name() {
     if [ -L "$mark" ] || { [ -e "$mark" ] && [ ! -f "$mark" ]; }; then continue; fi
     if ! { exec {held}>>"$mark"; } 2>/dev/null; then
       [ -e "$mark" ] && continue
-      echo "run: cannot write $mark" >&2
+      say "run: cannot write $mark"
       exit 1
     fi
     if [ -n "${TORVY_RUN_BEFORE_LOCK:-}" ]; then bash -c "$TORVY_RUN_BEFORE_LOCK" hold "$shot"; fi
@@ -201,7 +207,7 @@ take_picture_name() {
       if [ ! -e "$shot" ] || [ -f "$shot" ]; then
         if { : >"$shot"; } 2>/dev/null; then break; fi
         if [ ! -e "$shot" ]; then
-          echo "run: cannot write $shot" >&2
+          say "run: cannot write $shot"
           exit 1
         fi
       fi
@@ -231,9 +237,7 @@ run_headless() {
     sleep "$stop_after" </dev/null >/dev/null 2>&1 &
     sleep=$!
     wait "$sleep" || exit 1
-    # A closed standard error must not keep the game from being stopped.
-    trap '' PIPE
-    echo "run: the game was stopped after $stop_after s" >&2
+    say "run: the game was stopped after $stop_after s"
     kill -TERM "$game_pid" 2>/dev/null
   ) {held}>&- &
   timer=$!
@@ -254,7 +258,7 @@ run_headless() {
   if [ -s "$shot" ]; then
     echo "$shot" 2>/dev/null || true
   else
-    echo "run: the game saved no screenshot" >&2 || true
+    say "run: the game saved no screenshot"
   fi
   exit "$status"
 }
@@ -262,7 +266,7 @@ run_headless() {
 find_game "$@"
 stop_after=${TORVY_RUN_STOP_AFTER:-60}
 if [[ ! $stop_after =~ ^[1-9][0-9]*$ ]]; then
-  echo "run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, not $stop_after" >&2
+  say "run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, at least 1, not $stop_after"
   exit 2
 fi
 set_up_machine
@@ -276,6 +280,6 @@ headless=
 release_working_folder
 
 cd -- "$work"
-echo "run: $game in $work" >&2
+say "run: $game in $work"
 [ -n "$headless" ] || exec "$engine"
 run_headless

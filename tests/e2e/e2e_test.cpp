@@ -1,6 +1,7 @@
 // The engine executable on small game folders. Each case copies a game into
 // a fresh folder with the font and a stub reporter, runs the engine there and
 // reads its log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -618,6 +619,30 @@ TEST_F(Game, OsExitEndsTheGameLikeTriggerExit) {
   EXPECT_FALSE(r.Has("UI_Loop\t3"));
 }
 
+// Both in one frame, in either order: the status is os.exit's.
+struct ExitCase {
+  const char* how;
+  int status;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.how; }
+
+class ExitStatus : public Game, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitStatus, IsOsExitsWhateverElseTheFrameAsked) {
+  const ExitCase& c = GetParam();
+  Use("exits", true);
+  GameRun r = Start({c.how});
+  EXPECT_EQ(r.child.exit_code, c.status) << r.child.output;
+  EXPECT_TRUE(r.InOrder({"UI_Loop\t2", "token taken", "lua closed", "exiting"})) << r.child.output;
+  EXPECT_FALSE(r.Has("UI_Loop\t3")) << r.child.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneFrame, ExitStatus,
+    ::testing::Values(ExitCase{"os_exit_then_trigger", 3}, ExitCase{"trigger_then_os_exit", 4}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.how); });
+
 TEST_F(Game, ClosingTheWindowEndsTheLoopAndShutsDown) {
   Use("exits", true);
   GameRun r = Start({"close"});
@@ -679,6 +704,10 @@ struct OutsideCase {
   int signal;          // what ended the engine; 0: it exited with 0
   bool ignore_sigint;  // as a background job starts
   int notes;           // lines on standard error saying the log's lines are dropped
+  // The engine runs with --addr2line, and the failure path's native trace
+  // waits in a stand-in of addr2line: it writes failing.txt and waits until
+  // release.fifo is opened for writing.
+  bool held_trace = false;
 };
 
 void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
@@ -692,13 +721,31 @@ TEST_P(EndedFromOutside, KeepsWhatTheGameHadOrEndsAtOnce) {
   // Standard output into a pipe when its reader is to go away.
   const bool closes = std::string(c.steps).find("close") != std::string::npos;
   const std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
+  std::vector<std::string> args = {ENGINE, c.how}, env;
+  if (c.held_trace) {
+    fs::create_directory(dir_ + "/bin");
+    // Only its first call waits: the trace runs it once for each object. It
+    // waits in a process group of its own, for a minute at most: the quit
+    // signals are not for it, and it goes even if the test cannot release it.
+    WriteFile(dir_ + "/bin/addr2line",
+              "#!/bin/sh\n"
+              "[ -e failing.txt ] && exit 0\n"
+              ": >failing.txt\n"
+              "exec timeout -s KILL 60 sh -c 'exec 3<release.fifo'\n",
+              true);
+    args.insert(args.begin() + 1, "--addr2line");
+    env.push_back("PATH=" + dir_ + "/bin:" + getenv("PATH"));
+  }
   ChildResult r;
   {
-    GroupChild child({ENGINE, c.how}, dir_, {}, closes ? "" : out, err, c.ignore_sigint);
+    GroupChild child(args, dir_, env, closes ? "" : out, err, c.ignore_sigint);
     RunEndingSteps(&child, c.steps, [this] { return dir_; });
     EXPECT_TRUE(child.EndsWithin(30000)) << "still running";
     r = child.result();
   }
+  // A stand-in the steps did not release would wait on after the engine.
+  int release = open((dir_ + "/release.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) close(release);
   std::string log = ReadFile(out), errors = ReadFile(err);
   std::smatch m;
   if (std::regex_search(log, m, std::regex("Wrote debug dump to (\\S+)"))) dump_ = m[1];
@@ -760,7 +807,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A second signal there stops a fuckshit() that never returns; the
         // path goes on to its end.
         OutsideCase{"failing_stuck_twice", "stuckfail",
-                    "await failing.txt, group TERM, running 2500, group INT", SIGKILL, false, 0}),
+                    "await failing.txt, group TERM, running 2500, group INT", SIGKILL, false, 0},
+        // An engine check that fails after a first quit signal, before a
+        // frame took it: its path runs to its end, past the 2 s that quit
+        // had, and past a second signal (1 s after the first, so no copy).
+        OutsideCase{"check_failing", "checkfail", "await failing.txt, running 2500, release",
+                    SIGKILL, false, 0, true},
+        OutsideCase{"check_failing_twice", "checkfail",
+                    "await failing.txt, running 1200, group INT, release", SIGKILL, false, 0, true}),
     [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Game, AProfileThatCannotBeWrittenDoesNotEndTheGame) {

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -405,14 +407,124 @@ TEST_F(RunCommand, AHeadlessGameIsStoppedAfterTheSecondsAsked) {
   EXPECT_NE(stderr_.find(stopped), std::string::npos) << stderr_;
 }
 
-// A stop that is not a whole number of seconds is refused before anything runs.
-TEST_F(RunCommand, AStopThatIsNoNumberOfSecondsIsRefused) {
-  ChildResult r = Run("waiting", false, {"TORVY_RUN_STOP_AFTER=1.5"});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(stderr_.find("run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, not 1.5"),
+// A stop that is not a whole number of seconds from 1 up is refused before
+// anything runs: 0 would stop the game at once.
+struct StopCase {
+  const char* name;
+  const char* stop;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopRefused : public RunCommand, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopRefused, BeforeAnythingRuns) {
+  const std::string stop = GetParam().stop;
+  ChildResult r = Run("waiting", false, {"TORVY_RUN_STOP_AFTER=" + stop});
+  EXPECT_EQ(r.exit_code, 2) << r.output << stderr_;
+  EXPECT_NE(stderr_.find("run: TORVY_RUN_STOP_AFTER must be a whole number of seconds, at least 1, "
+                         "not " + stop + "\n"),
             std::string::npos)
       << stderr_;
   EXPECT_FALSE(fs::exists(dir_ + "/cache"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StopRefused,
+    ::testing::Values(StopCase{"fraction", "1.5"}, StopCase{"zero", "0"},
+                      StopCase{"negative", "-3"}, StopCase{"with_a_unit", "5s"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// The stop comes also when the command's output has lost its reader before
+// it, as in `... 2>&1 | sed '/^run: .* in /q'`: the game ends as after a
+// Ctrl-C. The stop is late enough for the game to start on a loaded machine.
+TEST_F(RunCommand, AHeadlessGameWhoseReaderHasGoneIsStoppedAllTheSame) {
+  const int seconds = 15;
+  WriteFile(game_ + "/mode.txt", "waiting");
+  const auto start = std::chrono::steady_clock::now();
+  std::string folder;
+  auto find_folder = [this, &folder] {
+    std::error_code error;
+    fs::directory_iterator it(dir_ + "/cache/torvy-run", error);
+    if (!error && it != fs::directory_iterator()) folder = it->path().string();
+    return folder;
+  };
+  ChildResult r;
+  {
+    GroupChild child({"/bin/bash", "-c", "exec bash \"$0\" \"$1\" 2>&1", RUN_SH, link_}, dir_,
+                     {"XDG_CACHE_HOME=" + dir_ + "/cache",
+                      std::string("TORVY_BUILD_DIR=") + BUILD_DIR, "DISPLAY=",
+                      "TORVY_RUN_STOP_AFTER=" + std::to_string(seconds)},
+                     "", dir_ + "/stderr.txt");
+    ASSERT_TRUE(RunEndingSteps(&child, "await ready.txt, close", find_folder));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(seconds))
+        << "the reader went after the stop";
+    EXPECT_TRUE(child.EndsWithin((seconds + 30) * 1000)) << "never stopped";
+    r = child.result();
+  }
+  EXPECT_EQ(r.exit_code, 124);
+  EndingLeft left = LeftIn(folder);
+  EXPECT_EQ(left.last_line, "last line");
+  EXPECT_TRUE(left.finalised);
+}
+
+// What /proc says of a process: its parent, its name, and whether it runs
+// (a zombie has ended).
+struct ProcessState {
+  bool runs = false;
+  int parent = 0;
+  std::string name;
+};
+
+ProcessState StateOf(int pid) {
+  ProcessState state;
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return state;
+  state.name = stat.substr(open + 1, close - open - 1);
+  std::istringstream rest(stat.substr(close + 1));
+  char code = 0;
+  rest >> code >> state.parent;
+  state.runs = code != 'Z' && code != 'X';
+  return state;
+}
+
+// However the command ends, its virtual display ends with it: here by a
+// SIGKILL of its process group, as a test's clean-up or a user's kill -9
+// sends it, which the display, in a session of its own, does not get.
+TEST_F(RunCommand, AKillOfTheCommandsGroupLeavesNoDisplay) {
+  WriteFile(game_ + "/mode.txt", "waiting");
+  std::string folder;
+  auto find_folder = [this, &folder] {
+    std::error_code error;
+    fs::directory_iterator it(dir_ + "/cache/torvy-run", error);
+    if (!error && it != fs::directory_iterator()) folder = it->path().string();
+    return folder;
+  };
+  std::vector<int> servers;
+  {
+    GroupChild child({"/bin/bash", RUN_SH, link_}, dir_,
+                     {"XDG_CACHE_HOME=" + dir_ + "/cache",
+                      std::string("TORVY_BUILD_DIR=") + BUILD_DIR, "DISPLAY="},
+                     dir_ + "/out.txt", dir_ + "/stderr.txt");
+    ASSERT_TRUE(RunEndingSteps(&child, "await ready.txt", find_folder));
+    // The engine's parent is the display's wrapper, and the server its other child.
+    const int wrapper = StateOf(std::stoi(ReadFile(folder + "/pid.txt"))).parent;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      ProcessState state = StateOf(std::stoi(name));
+      if (state.name == "Xvfb" && state.parent == wrapper) servers.push_back(std::stoi(name));
+    }
+    ASSERT_EQ(servers.size(), 1u) << "the wrapper, process " << wrapper;
+    child.SignalGroup(SIGKILL);
+    EXPECT_TRUE(child.EndsWithin(10000));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (StateOf(servers[0]).runs && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(StateOf(servers[0]).runs) << "Xvfb, process " << servers[0];
+  if (StateOf(servers[0]).runs) kill(servers[0], SIGTERM);
 }
 
 // Two starts at once on a game never started before: both fill the one

@@ -1,7 +1,8 @@
 -- A game with something to lose when it ends, ended from outside: kept.txt,
 -- open and never closed, gets a line a frame and "last line" when fuckshit
 -- takes the token; a finaliser writes finalised.txt as Lua closes. ready.txt
--- appears once both are there, for a test to signal the game. `how` is:
+-- appears once both are there, for a test to signal the game, and beside it
+-- pid.txt, the engine's process id. `how` is:
 --   waiting   only that
 --   slowend   the finaliser then loops without end (an ending that only a
 --             second signal cuts short)
@@ -12,6 +13,9 @@
 --   slowfail  a script error after ready.txt; fuckshit writes failing.txt
 --             and waits until release.fifo is opened for writing
 --   stuckfail the same, but fuckshit then loops without end
+--   checkfail after ready.txt, sends itself SIGTERM (a first quit, which
+--             no frame takes) and then fails an engine check; a test holds
+--             the failure path in a stand-in of addr2line
 local function touch(path)
   local file = assert(io.open(path, "w"))
   file:write(path)
@@ -54,10 +58,22 @@ function ending_game(how)
   function UI_Loop()
     frame = frame + 1
     kept:write("frame ", frame, "\n")
-    if frame == 2 then touch("ready.txt") end
+    if frame == 2 then
+      local stat = assert(io.open("/proc/self/stat"))
+      local pid = assert(io.open("pid.txt", "w"))
+      pid:write(stat:read("*n"))
+      pid:close()
+      stat:close()
+      touch("ready.txt")
+    end
     if frame > 2 and how == "noisy" then
       for _ = 1, 200 do print(noise) end
     end
     if frame == 3 and (how == "slowfail" or how == "stuckfail") then error("boom") end
+    if frame == 3 and how == "checkfail" then
+      -- The shell's parent is this engine.
+      os.execute("kill -TERM $PPID")
+      IsKeyDownFrame("")
+    end
   end
 end

@@ -17,6 +17,8 @@ function UI_Loop(ms)
   frame = frame + 1
   if frame == 2 then
     if how == "os_exit" then os.exit(3) print("after os.exit") end
+    if how == "os_exit_then_trigger" then os.exit(3) TriggerExit() end
+    if how == "trigger_then_os_exit" then TriggerExit() os.exit(4) end
     if how == "close" then
       os.execute(os.getenv("CLOSE_WINDOW") .. " $(xdotool search --name 'Pellin Varrow' | head -n 1)")
     end

@@ -3,11 +3,11 @@
 --   INT, TERM  that signal once, with a file written and not closed
 --   stuck      SIGTERM while a script loops without end
 --   twice      SIGTERM, and another while a finaliser runs as Lua closes
--- or, for waiting, slowend, heldend, noisy, slowfail and stuckfail, waits to be
--- signalled from outside (see ending.lua).
+-- or, for waiting, slowend, heldend, noisy, slowfail, stuckfail and checkfail,
+-- waits to be signalled from outside (see ending.lua).
 local platform, path, how = ...
 local outside = {waiting = true, slowend = true, heldend = true, noisy = true, slowfail = true,
-                 stuckfail = true}
+                 stuckfail = true, checkfail = true}
 if outside[how] then
   dofile("data/ending.lua")
   ending_game(how)
