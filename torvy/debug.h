@@ -7,9 +7,9 @@
 //   "Error at FILE:LINE - CONDITION" and calls HandleFailure where it fails,
 //   so the native trace and the report name the check's own place.
 // - ASSERT, the framework's (Vund/source/Base.h), and its FatalError: the
-//   framework hands the message to its fatal-error handler, which a program
-//   of the engine sets to the host's `fatal` (hooks.h); that logs it and
-//   fails CHECK(0) there.
+//   framework hands the message to its fatal-error handler, which
+//   install_failure_path sets to the host's `fatal` (hooks.h); that logs it
+//   and fails CHECK(0) there.
 // Engine code uses CHECK; ASSERT is for the framework's own code.
 #pragma once
 
