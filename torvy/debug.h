@@ -45,8 +45,7 @@ struct lua_State;
 #define FAIL_WITH_MESSAGE(message) FAILURE_HERE_("0", LOGF("%s", (message)), HandleFailure)
 
 // FAIL_WITH_MESSAGE in a crash signal's handler, through HandleCrashFailure.
-#define FAIL_IN_CRASH_HANDLER(message) \
-  FAILURE_HERE_("0", LOGF("%s", (message)), HandleCrashFailure)
+#define FAIL_IN_CRASH_HANDLER(message) FAILURE_HERE_("0", LOGF("%s", (message)), HandleCrashFailure)
 
 // The text of a Lua error value: strings and numbers as they are, anything
 // else named by its type. Read without calling into Lua: a table or nil

@@ -34,8 +34,11 @@ struct CrashSignal {
   const char* name;
 };
 const CrashSignal kCrashSignals[] = {
-    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"},
-    {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"},
+    {SIGSEGV, "SIGSEGV"},  // a wild access, a stack overflow
+    {SIGBUS, "SIGBUS"},    // a mapped file cut short
+    {SIGFPE, "SIGFPE"},    // an integer division by zero
+    {SIGILL, "SIGILL"},    // a trap, an instruction the processor lacks
+    {SIGABRT, "SIGABRT"},  // abort(): a library's assertion, std::terminate
 };
 
 // The crash signals' handler runs on a stack of its own, so that a stack

@@ -148,8 +148,10 @@ TEST_P(CrashSignal, TakesTheFailurePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashSignal,
-                         ::testing::Values(CrashCase{"SIGSEGV", SIGSEGV}, CrashCase{"SIGBUS", SIGBUS},
-                                           CrashCase{"SIGFPE", SIGFPE}, CrashCase{"SIGILL", SIGILL},
+                         ::testing::Values(CrashCase{"SIGSEGV", SIGSEGV},
+                                           CrashCase{"SIGBUS", SIGBUS},
+                                           CrashCase{"SIGFPE", SIGFPE},
+                                           CrashCase{"SIGILL", SIGILL},
                                            CrashCase{"SIGABRT", SIGABRT}),
                          [](const ::testing::TestParamInfo<CrashCase>& info) {
                            return std::string(info.param.name);
