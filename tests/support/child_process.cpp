@@ -120,7 +120,10 @@ void GroupChild::CloseOutput() {
 
 bool GroupChild::EndsWithin(int ms) {
   if (pid_ <= 0) return true;
-  for (int waited = 0; !ended_; waited += 10) {
+  // A deadline, not a count of sleeps: on a loaded machine each sleep runs
+  // long, and "still running after ms" would wait past the moment asked.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!ended_) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       ended_ = true;
@@ -128,7 +131,7 @@ bool GroupChild::EndsWithin(int ms) {
       if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
       break;
     }
-    if (waited >= ms) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return ended_;
