@@ -14,7 +14,8 @@ extern "C" {
 #endif
 
 /* From the call on, every thread of L's state raises `message` at each jump
- * back (every loop's) and each entry of a Lua function: "FILE:LINE: message",
+ * back (every loop's), each entry of a Lua function and each return of one,
+ * so that none returns as if it had not been stopped: "FILE:LINE: message",
  * with the place the first raise came from (where the script was), the same
  * text for every raise after it. The error is raised as lua_error does but
  * without calling an error handler (a handler is Lua code, and would be
@@ -27,7 +28,7 @@ extern "C" {
 void lua_stop(lua_State* L, const char* message);
 
 /* For the interpreter loop (stop.patch): the state whose stop is set, null
- * when none, and what a jump or entry of one of its threads runs. */
+ * when none, and what a jump, entry or return of one of its threads runs. */
 extern struct global_State* volatile lstop_target;
 void lstop_reached(lua_State* L);
 /* For lua_close (lua_thread_hooks.h): lifts a stop of the closing state. */

@@ -32,9 +32,9 @@ void log_script_position();
 // From a signal handler while the failure path waits for a script (a
 // fuckshit() that never returns): from here on every thread of L raises
 // "FILE:LINE: stopped: a second quit signal came while the game failed" at
-// its next loop step or call, and again after each pcall that catches it,
-// so the call returns its error and the path goes on (lua_stop.h). A C call
-// that never returns is not stopped.
+// its next loop step, call or return, and again after each pcall that
+// catches it, so the call returns its error and the path goes on
+// (lua_stop.h). A C call that never returns is not stopped.
 void stop_scripts();
 
 // Script callbacks made from engine objects, each through generic_wrap. A

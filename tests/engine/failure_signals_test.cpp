@@ -101,7 +101,8 @@ TEST_P(StuckFailure, ASecondQuitSignalStopsTheScriptAndThePathEnds) {
 INSTANTIATE_TEST_SUITE_P(Loops, StuckFailure,
                          ::testing::Values("plain", "new_coroutine", "old_coroutine",
                                            "old_plain_coroutine", "pcall_loop", "error_loop",
-                                           "looping_handler", "nested", "calls", "own_hook"));
+                                           "looping_handler", "nested", "caught_once", "calls",
+                                           "own_hook"));
 
 // A C call that never returns cannot be stopped: the signal after the second
 // ends the engine at once, by that signal.

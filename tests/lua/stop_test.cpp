@@ -1,6 +1,6 @@
-// A stop of a Lua state (lua_stop.h): every later loop step and function
-// entry of its threads raises the stop's message, with no error handler run
-// for it; other states run on, and lua_close lifts it.
+// A stop of a Lua state (lua_stop.h): every later loop step, function entry
+// and return of its threads raises the stop's message, with no error handler
+// run for it; other states run on, and lua_close lifts it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +34,7 @@ TEST(LuaStop, StopsEveryLaterStepOfItsStateOnlyWithoutErrorHandlers) {
                         "record(xpcall(function()\n"
                         "  while true do end\n"
                         "end, function(m) return 'handled: ' .. m end))"),
-            "");
+            "error: chunk:3: halt");  // the chunk's own return
   EXPECT_EQ(recorded, "boolean chunk:3: halt");
   // Each raise after the first names where the first came from.
   EXPECT_EQ(stopped.Run("print('not run')"), "error: chunk:3: halt");

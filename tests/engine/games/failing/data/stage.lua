@@ -37,6 +37,8 @@ local loops = {
       end
     end)()
   end,
+  -- Caught once, then returning as if nothing had happened.
+  caught_once = function() pcall(function() while true do end end) end,
   -- No loop at all: calls without end.
   calls = function()
     local function f() pcall(f) pcall(f) end
