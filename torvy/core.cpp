@@ -56,23 +56,18 @@ namespace {
 // program ends with (TriggerExit keeps one os.exit gave).
 std::optional<int> ending;
 
-// A second quit while the failure path waits for a script (a fuckshit() that
-// never returns): the script's next step raises, and the path goes on to its
-// dump. lua_sethook is the one Lua call made for a signal handler.
-void stop_script_now(lua_State* state, lua_Debug*) {
-  lua_sethook(state, nullptr, 0, 0);
-  luaL_error(state, "stopped: a second quit signal came while the game failed");
-}
-
-void hurry_failing_script() {
-  lua_State* state = L;
-  if (state != nullptr) lua_sethook(state, stop_script_now, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+// The failure path's start in the host: quit signals no longer end the game
+// (its dump and reporter come first), and a later one stops its scripts (a
+// fuckshit() that never returns there).
+void hold_quit_signals() {
+  Os::SetHeldQuitHandler(stop_scripts);
+  Os::HoldQuitSignals();
 }
 
 // A per-frame call failed: the scripts still get to hand over their token.
 // The failure path starts here, and no quit signal cuts it short.
 void per_frame_call_failed() {
-  Os::HoldQuitSignals();
+  hold_quit_signals();
   LOGF("Crash\n");
   LOGF("%s", lua_error_text(L, -1).c_str());
   meltdown();
@@ -179,7 +174,7 @@ void meltdown() {
 }
 
 void callback_failed() {
-  Os::HoldQuitSignals();
+  hold_quit_signals();
   LOGF("%s", lua_error_text(L, -1).c_str());
   meltdown();
   CHECK(0);
@@ -230,7 +225,6 @@ void adaptaload_wrapped(GameFile kind, int argc, const char** argv) {
 void luainit(int argc, const char** argv) {
   L = luaL_newstate();
   CHECK(L);
-  setFailureNote(log_script_position);
   open_script_interface(L);
 
   adaptaload(GameFile::kWrapScript);
@@ -314,10 +308,7 @@ void run_frames(int argc, const char** argv) {
 void torvy_init(const std::string& title, int width, int height, int argc, const char** argv) {
   phys_screenx = width;
   phys_screeny = height;
-  LogToFunction(log_to_debugstring, false);
-  SetFatalErrorHandler(fatal, false);
-  set_failure_start(Os::HoldQuitSignals);
-  Os::SetHeldQuitHandler(hurry_failing_script);
+  install_failure_path({hold_quit_signals, log_script_position});
   tune_heap();
   System::Init();
   keep_presented_frames(window());

@@ -16,12 +16,9 @@ namespace {
 
 std::vector<StackPrinter*> dbgstack;
 std::vector<void (*)()> cfc;
-bool stack_trace_enabled = true;
 bool failure_started = false;
-void (*failure_note)() = nullptr;
-void (*failure_start)() = nullptr;
-void (*failure_trace)() = nullptr;
-void (*failure_report)(const char* file, int line) = nullptr;
+bool native_trace = true;
+FailureStages stages = {};
 bool in_failure_note = false;
 const char* first_file = nullptr;
 int first_line = 0;
@@ -44,8 +41,6 @@ StackPrinter::~StackPrinter() {
 
 void StackString::Print() const { LOGF("  %s", text_.c_str()); }
 
-void disableStackTrace() { stack_trace_enabled = false; }
-
 // Kept out of line, so the trace starts in here.
 __attribute__((noinline)) void PrintDebugStack() {
   for (auto it = dbgstack.rbegin(); it != dbgstack.rend(); ++it) {
@@ -53,19 +48,18 @@ __attribute__((noinline)) void PrintDebugStack() {
     (*it)->Print();
   }
   LOGF("End of stack\n");
-  if (stack_trace_enabled && failure_trace != nullptr) failure_trace();
+  if (native_trace && stages.trace != nullptr) stages.trace();
 }
 
-void setFailureNote(void (*note)()) { failure_note = note; }
+void set_failure_stages(const FailureStages& path) { stages = path; }
 
-void set_failure_start(void (*start)()) { failure_start = start; }
-
-void set_failure_trace(void (*trace)()) { failure_trace = trace; }
-
-void set_failure_report(void (*report)(const char* file, int line)) { failure_report = report; }
+void HandleCrashFailure(const char* file, int line) {
+  native_trace = false;
+  HandleFailure(file, line);
+}
 
 __attribute__((noinline)) void HandleFailure(const char* file, int line) {
-  if (failure_start != nullptr) failure_start();
+  if (stages.start != nullptr) stages.start();
   if (in_failure_note) {
     // The note failed: the first failure still gets its dump and report.
     in_failure_note = false;
@@ -76,16 +70,16 @@ __attribute__((noinline)) void HandleFailure(const char* file, int line) {
     seriouslyCrash();
   } else {
     failure_started = true;
-    if (failure_note != nullptr) {
+    if (stages.note != nullptr) {
       first_file = file;
       first_line = line;
       in_failure_note = true;
-      failure_note();
+      stages.note();
       in_failure_note = false;
     }
   }
   PrintDebugStack();
-  if (failure_report != nullptr) failure_report(file, line);
+  if (stages.report != nullptr) stages.report(file, line);
   seriouslyCrash();
 }
 

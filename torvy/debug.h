@@ -7,9 +7,9 @@
 //   "Error at FILE:LINE - CONDITION" and calls HandleFailure where it fails,
 //   so the native trace and the report name the check's own place.
 // - ASSERT, the framework's (Vund/source/Base.h), and its FatalError: the
-//   framework hands the message to its fatal-error handler, which a program
-//   of the engine sets to the host's `fatal` (hooks.h); that logs it and
-//   fails CHECK(0) there.
+//   framework hands the message to its fatal-error handler, which
+//   install_failure_path sets to the host's `fatal` (hooks.h); that logs it
+//   and fails CHECK(0) there.
 // Engine code uses CHECK; ASSERT is for the framework's own code.
 #pragma once
 
@@ -21,25 +21,31 @@
 struct lua_State;
 
 [[noreturn]] void HandleFailure(const char* file, int line);
+// HandleFailure without the native trace, for a crash signal's handler: the
+// walk would start on the signal's stack.
+[[noreturn]] void HandleCrashFailure(const char* file, int line);
 
 // The route both macros take: the check's line, then what `more` logs, then
 // the failure path. Expanded where the check fails, so that the native trace
 // goes from HandleFailure straight into the failing function.
-#define FAILURE_HERE_(condition_text, more)                              \
+#define FAILURE_HERE_(condition_text, more, handler)                     \
   do {                                                                   \
     LOGF("Error at %s:%d - %s\n", __FILE__, __LINE__, (condition_text)); \
     more;                                                                \
-    HandleFailure(__FILE__, __LINE__);                                   \
+    handler(__FILE__, __LINE__);                                         \
   } while (0)
 
-#define CHECK(condition)                                  \
-  do {                                                    \
-    if (!(condition)) FAILURE_HERE_(#condition, (void)0); \
+#define CHECK(condition)                                                 \
+  do {                                                                   \
+    if (!(condition)) FAILURE_HERE_(#condition, (void)0, HandleFailure); \
   } while (0)
 
 // A failure that always fires, as CHECK(0), with `message` as a line of its
 // own after the check's.
-#define FAIL_WITH_MESSAGE(message) FAILURE_HERE_("0", LOGF("%s", (message)))
+#define FAIL_WITH_MESSAGE(message) FAILURE_HERE_("0", LOGF("%s", (message)), HandleFailure)
+
+// FAIL_WITH_MESSAGE in a crash signal's handler, through HandleCrashFailure.
+#define FAIL_IN_CRASH_HANDLER(message) FAILURE_HERE_("0", LOGF("%s", (message)), HandleCrashFailure)
 
 // The text of a Lua error value: strings and numbers as they are, anything
 // else named by its type. Read without calling into Lua: a table or nil
@@ -70,23 +76,25 @@ class StackString : public StackPrinter {
   std::string text_;
 };
 
-// What the program was doing, logged by the failure path after the failure's
-// own lines and before the context stack. A failure inside it ends the
-// first failure's path without it.
-void setFailureNote(void (*note)());
-// Called first whenever the failure path starts, also from a signal handler
-// (the host's keeps quit signals from cutting the dump and the reporter short).
-void set_failure_start(void (*start)());
-
-// Stages a program puts into the path (hooks.cpp does, for every program
-// that takes the host's hooks); a stage left unset is skipped. The native
-// trace runs after the context stack unless a signal handler turned it off;
-// the report gets the failure's place.
-void set_failure_trace(void (*trace)());
-void set_failure_report(void (*report)(const char* file, int line));
+// The stages a program puts into the failure path, in the path's order; a
+// stage left null is skipped. install_failure_path (hooks.h) sets them.
+struct FailureStages {
+  // First, whenever the path starts, also from a signal handler (the host's
+  // keeps quit signals from cutting the dump and the reporter short).
+  void (*start)();
+  // What the program was doing, after the failure's own lines and before
+  // the context stack. A failure inside it ends the first failure's path
+  // without it.
+  void (*note)();
+  // The native trace, after the context stack, but for a crash signal's
+  // failure (HandleCrashFailure).
+  void (*trace)();
+  // The report, with the failure's place.
+  void (*report)(const char* file, int line);
+};
+void set_failure_stages(const FailureStages& stages);
 
 void PrintDebugStack();
-void disableStackTrace();
 
 // The path's last step, also for a failure inside the failure path: the
 // process kills itself at once.

@@ -5,18 +5,9 @@
 #include <cstdio>
 
 #include "debug.h"
+#include "os.h"
 
 namespace {
-
-// Put in during static initialisation, so that a failure before the flags
-// are parsed still gets its trace (the report waits for the flags itself).
-bool InstallFailureStages() {
-  set_failure_trace(dumpStackTrace);
-  set_failure_report(Prepare911);
-  return true;
-}
-
-bool failure_stages_installed = InstallFailureStages();
 
 // Standard output closed (a pipe whose reader ended, a terminal gone): the
 // log drops its lines from then on, and the game goes on.
@@ -44,4 +35,13 @@ void fatal(const std::string& message) {
   LOGF("FATAL EXPLOSION OF FAILURE: %s", message.c_str());
   fflush(stdout);
   CHECK(0);
+}
+
+void install_failure_path(const ProgramFailureStages& program) {
+  LogToFunction(log_to_debugstring, false);
+  SetFatalErrorHandler(fatal, false);
+  // The report waits for the flags itself: a failure before they are parsed
+  // gets its trace and no dump.
+  set_failure_stages({program.start, program.note, dumpStackTrace, Prepare911});
+  install_crash_signals();
 }

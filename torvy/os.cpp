@@ -26,38 +26,29 @@ std::string loc_exename;
 
 InitterRegister exename_registration(set_exename, -100);
 
-// SIGSEGV runs on its own stack so that a stack overflow still reaches the dump.
+// The crash signals, each with its name for the failure's log. SIGQUIT
+// (Ctrl-\) is not one: it keeps its default, a core dump, which is what a
+// terminal's user asks for with it.
+struct CrashSignal {
+  int number;
+  const char* name;
+};
+const CrashSignal kCrashSignals[] = {
+    {SIGSEGV, "SIGSEGV"},  // a wild access, a stack overflow
+    {SIGBUS, "SIGBUS"},    // a mapped file cut short
+    {SIGFPE, "SIGFPE"},    // an integer division by zero
+    {SIGILL, "SIGILL"},    // a trap, an instruction the processor lacks
+    {SIGABRT, "SIGABRT"},  // abort(): a library's assertion, std::terminate
+};
+
+// The crash signals' handler runs on a stack of its own, so that a stack
+// overflow still reaches the dump.
 alignas(16) char alternate_stack[1 << 16];
 
 // A write to a pipe whose reader ended fails (EPIPE) instead of ending the
 // game; the log then drops its lines (ods). Caught rather than ignored, so a
 // program the game starts gets the default back.
 void OnBrokenPipe(int) {}
-
-bool InstallSignalHandler() {
-  stack_t ss;
-  memset(&ss, 0, sizeof(ss));
-  ss.ss_sp = alternate_stack;
-  ss.ss_size = sizeof(alternate_stack);
-  sigaltstack(&ss, nullptr);
-  struct sigaction sa;
-  memset(&sa, 0, sizeof(sa));
-  sa.sa_handler = SignalHandler::signal_h;
-  sa.sa_flags = SA_ONSTACK;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGSEGV, &sa, nullptr);
-  struct sigaction broken_pipe;
-  // One ignored by the parent stays ignored.
-  if (sigaction(SIGPIPE, nullptr, &broken_pipe) == 0 && broken_pipe.sa_handler == SIG_DFL) {
-    broken_pipe.sa_handler = OnBrokenPipe;
-    broken_pipe.sa_flags = SA_RESTART;
-    sigemptyset(&broken_pipe.sa_mask);
-    sigaction(SIGPIPE, &broken_pipe, nullptr);
-  }
-  return true;
-}
-
-bool signal_handler_installed = InstallSignalHandler();
 
 std::string Home() {
   const char* home = getenv("HOME");
@@ -95,10 +86,36 @@ int exesize() {
   return static_cast<int>(static_cast<uint32_t>(st.st_size));
 }
 
-void SignalHandler::signal_h(int) {
-  disableStackTrace();
-  CHECK(0);
-  seriouslyCrash();
+void install_crash_signals() {
+  stack_t ss;
+  memset(&ss, 0, sizeof(ss));
+  ss.ss_sp = alternate_stack;
+  ss.ss_size = sizeof(alternate_stack);
+  sigaltstack(&ss, nullptr);
+  struct sigaction crash;
+  memset(&crash, 0, sizeof(crash));
+  crash.sa_handler = SignalHandler::signal_h;
+  crash.sa_flags = SA_ONSTACK;
+  // Another crash signal inside the path is a failure inside the failure
+  // path; the same one again (blocked while its handler runs) is the
+  // kernel's to end.
+  sigemptyset(&crash.sa_mask);
+  for (const CrashSignal& s : kCrashSignals) sigaction(s.number, &crash, nullptr);
+  struct sigaction broken_pipe;
+  // One ignored by the parent stays ignored.
+  if (sigaction(SIGPIPE, nullptr, &broken_pipe) == 0 && broken_pipe.sa_handler == SIG_DFL) {
+    broken_pipe.sa_handler = OnBrokenPipe;
+    broken_pipe.sa_flags = SA_RESTART;
+    sigemptyset(&broken_pipe.sa_mask);
+    sigaction(SIGPIPE, &broken_pipe, nullptr);
+  }
+}
+
+void SignalHandler::signal_h(int signal_number) {
+  const char* name = "a crash signal";
+  for (const CrashSignal& s : kCrashSignals)
+    if (s.number == signal_number) name = s.name;
+  FAIL_IN_CRASH_HANDLER(name);
 }
 
 std::string getConfigDirectory() { return Home() + "/." + game_fullname + "/"; }

@@ -1,7 +1,8 @@
 // Operating-system services of the engine: the executable's path, per-user
 // folders, debug output, and the signals the engine catches. A crash signal
-// (SIGSEGV, on a stack of its own) is handed to the failure path, so a
-// crash's report names this file; a broken pipe only fails the write.
+// (kCrashSignals in os.cpp: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, on a
+// stack of their own) is handed to the failure path, so a crash's report
+// names this file; a broken pipe only fails the write.
 #pragma once
 
 #include <string>
@@ -20,7 +21,11 @@ void makeConfigDirectory();
 int wrap_mkdir(const std::string& path);
 void outputDebugString(const std::string& text);
 
-// The crash signal's handler: the failure path without its native trace.
+// The handlers of the crash signals and of a broken pipe; for
+// install_failure_path (hooks.h), at the program's start.
+void install_crash_signals();
+
+// A crash signal's handler: the failure path without its native trace.
 namespace SignalHandler {
 [[noreturn]] void signal_h(int signal_number);
 }

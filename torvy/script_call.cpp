@@ -12,6 +12,7 @@ extern "C" {
 #include "lauxlib.h"
 #include "lua.h"
 }
+#include "script-language/lua_stop.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ void log_script_position() {
   if (L == nullptr) return;
   std::string traceback = script_call_traceback(L, current_callback);
   if (!traceback.empty()) LOGF("%s", traceback.c_str());
+}
+
+void stop_scripts() {
+  lua_State* state = L;
+  if (state != nullptr) lua_stop(state, "stopped: a second quit signal came while the game failed");
 }
 
 int call_script(const char* function, bool wrapped, const ScriptValue* args, size_t count,

@@ -35,6 +35,14 @@ void end_script_gl_at_close();
 // its call into the engine.
 void log_script_position();
 
+// From a signal handler while the failure path waits for a script (a
+// fuckshit() that never returns): from here on every thread of L raises
+// "FILE:LINE: stopped: a second quit signal came while the game failed" at
+// its next loop step, call or return, and again after each pcall that
+// catches it, so the call returns its error and the path goes on
+// (lua_stop.h). A C call that never returns is not stopped.
+void stop_scripts();
+
 // Script callbacks made from engine objects, each through generic_wrap. A
 // Lua error takes the state token and ends in the failure path.
 void script_render();

@@ -52,7 +52,8 @@ class Os {
   // From the failure path, which must run to its end: from here on, quit
   // signals are dropped, but for one that comes after another (a person's
   // second Ctrl-C), which calls the handler set here (null: none) to hurry
-  // the path along. Both safe in a signal handler.
+  // the path along, and one after that (0.1 s or more), which ends the
+  // program at once by its signal. Both safe in a signal handler.
   static void HoldQuitSignals();
   static void SetHeldQuitHandler(void (*hurry)());
   // The raw events since the last call, sorted by time, always closed by a

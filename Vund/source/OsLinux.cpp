@@ -60,6 +60,8 @@ void (*volatile gHeldQuitHandler)() = nullptr;
 // When the first quit signal came (monotonic clock); 0 before it. Signals
 // may be handled on several threads at once.
 std::atomic<int64_t> gFirstQuitAt{0};
+// When a held one hurried the failure path; 0 before it.
+std::atomic<int64_t> gHurriedAt{0};
 bool gQuitSignalsHeard = false;
 // What each quit signal did before HearQuitSignals took it; only the ones
 // taken are given back.
@@ -99,9 +101,18 @@ void OnQuitSignal(int signal) {
   const bool is_first = gFirstQuitAt.compare_exchange_strong(first, now);
   const bool later = !is_first && now - first >= kCopyNanoseconds;
   if (gQuitsHeld) {
-    // The failure path ends by itself; a later signal hurries it.
-    void (*hurry)() = gHeldQuitHandler;
-    if (later && hurry != nullptr) hurry();
+    // The failure path ends by itself; a later signal hurries it, and one
+    // later than that ends the program at once: the path is stuck where
+    // nothing hurries it (a C call that never returns), and a person can
+    // always end the program from the terminal.
+    if (!later) return;
+    int64_t hurried = 0;
+    if (gHurriedAt.compare_exchange_strong(hurried, now)) {
+      void (*hurry)() = gHeldQuitHandler;
+      if (hurry != nullptr) hurry();
+    } else if (now - hurried >= kCopyNanoseconds) {
+      EndBy(signal);
+    }
     return;
   }
   if (!is_first) {

@@ -1,6 +1,6 @@
-// A tiny engine program for the failure-path tests: it hooks the engine's log
-// and fatal handlers like the host does, runs the start-up functions, then
-// fails in the way its first remaining argument names.
+// A tiny engine program for the failure-path tests: it puts in the engine's
+// failure path like the host does, runs the start-up functions, then fails
+// in the way its first remaining argument names.
 #include <unistd.h>
 
 #include <cstdint>
@@ -56,6 +56,10 @@ void RunScript(const char* chunk) {
 
 void LogNote() { LOGF("the note"); }
 void FailingNote() { CHECK(!"the note failed"); }
+void (*note)() = nullptr;  // the mode's
+void Note() {
+  if (note != nullptr) note();
+}
 
 const char* SourceName(FlagSource s) {
   return s == FLAG_DEFAULT ? "default" : s == FLAG_SETTINGS_FILE ? "file" : "command";
@@ -64,8 +68,7 @@ const char* SourceName(FlagSource s) {
 }  // namespace
 
 int main(int argc, const char** argv) {
-  LogToFunction(log_to_debugstring, false);
-  SetFatalErrorHandler(fatal, false);
+  install_failure_path({nullptr, Note});
   if (argc >= 2 && strcmp(argv[1], "early") == 0) CHECK(argc == 99);
   setInitFlagFile("torvy/settings");
   initProgram(&argc, &argv);
@@ -106,7 +109,7 @@ int main(int argc, const char** argv) {
   if (mode == "lua-coroutine")
     RunScript("local co = coroutine.create(function() fail() end) coroutine.resume(co)");
   if (mode == "note" || mode == "note-fails") {
-    setFailureNote(mode == "note" ? LogNote : FailingNote);
+    note = mode == "note" ? LogNote : FailingNote;
     CHECK(mode == "none");
   }
   if (mode == "in-stringprintf") StringPrintf("%s", reinterpret_cast<const char*>(16));
