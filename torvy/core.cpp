@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "args.h"
 #include "debug.h"
 #include "deferred_deletion.h"
+#include "ending.h"
 #include "game.h"
 #include "game_files.h"
 #include "heap.h"
@@ -32,6 +32,7 @@
 #include "pacing.h"
 #include "perfbar.h"
 #include "perfbar_frame.h"
+#include "screen.h"
 #include "screenshot.h"
 #include "script_call.h"
 #include "script_interface.h"
@@ -45,30 +46,16 @@ extern "C" {
 #include "lua.h"
 }
 
-int phys_screenx = 0, phys_screeny = 0;
-lua_State* L = nullptr;
 std::string last_preserved_token;
 Layer* uilayer = nullptr;
 
 namespace {
 
-// Set once the game asked to end, at the end of this frame: the status the
-// program ends with (TriggerExit keeps one os.exit gave).
-std::optional<int> ending;
-
-// The failure path's start in the host: quit signals no longer end the game
-// (its dump and reporter come first), and a later one stops its scripts (a
-// fuckshit() that never returns there).
-void hold_quit_signals() {
-  Os::SetHeldQuitHandler(stop_scripts);
-  Os::HoldQuitSignals();
-}
-
-// A per-frame call failed: the scripts still get to hand over their token.
-// The failure path starts here, and no quit signal cuts it short.
-void per_frame_call_failed() {
-  hold_quit_signals();
-  LOGF("Crash\n");
+// A script call failed, the failure path started (script_call_failed): the
+// error on top of L is logged after `first`, the scripts still get to hand
+// over their token, and the game ends here.
+void callback_failed(const char* first) {
+  if (first != nullptr) LOGF("%s", first);
   LOGF("%s", lua_error_text(L, -1).c_str());
   meltdown();
   CHECK(0);
@@ -161,23 +148,8 @@ int run_profiler_snippet(lua_State* state) {
 
 }  // namespace
 
-void TriggerExit() {
-  if (!ending) ending = 0;
-}
-
-void script_exit(int status) { ending = status; }
-
-int torvy_exit_status() { return ending.value_or(0); }
-
 void meltdown() {
   if (call_script("fuckshit", true, nullptr, 0, &last_preserved_token) != 0) LUA_CHECK(L);
-}
-
-void callback_failed() {
-  hold_quit_signals();
-  LOGF("%s", lua_error_text(L, -1).c_str());
-  meltdown();
-  CHECK(0);
 }
 
 void adaptaload(GameFile kind) {
@@ -282,7 +254,7 @@ void run_frames(int argc, const char** argv) {
     {
       PerfStack block(0, 0, 0.5f);
       ScriptValue elapsed = ScriptValue::Number(now - last);
-      if (call_script("UI_Loop", true, &elapsed, 1) != 0) per_frame_call_failed();
+      if (call_script("UI_Loop", true, &elapsed, 1) != 0) script_call_failed("Crash\n");
     }
 
     const Input::KeyState* f12 = input()->GetKeyState(kKeyF12);
@@ -294,11 +266,11 @@ void run_frames(int argc, const char** argv) {
 
     {
       PerfStack block(0, 0.5f, 0);
-      if (call_script("gcstep", true, nullptr, 0) != 0) per_frame_call_failed();
+      if (call_script("gcstep", true, nullptr, 0) != 0) script_call_failed("Crash\n");
     }
 
     delete_queued_gl_names();  // GL names the scripts let go this frame
-    if (ending) window()->Destroy();
+    if (game_ending()) window()->Destroy();
     last = now;
   }
 }
@@ -308,6 +280,7 @@ void run_frames(int argc, const char** argv) {
 void torvy_init(const std::string& title, int width, int height, int argc, const char** argv) {
   phys_screenx = width;
   phys_screeny = height;
+  set_script_call_failure(callback_failed);
   install_failure_path({hold_quit_signals, log_script_position});
   tune_heap();
   System::Init();

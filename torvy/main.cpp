@@ -1,4 +1,5 @@
 #include "core.h"
+#include "ending.h"
 #include "game.h"
 
 int main(int argc, const char** argv) {

@@ -2,7 +2,8 @@
 
 #include "Vund/source/Input.h"
 #include "Vund/source/System.h"
-#include "core.h"
+
+int phys_screenx = 0, phys_screeny = 0;
 
 int get_screenx() { return phys_screenx; }
 int get_screeny() { return phys_screeny; }

@@ -2,6 +2,9 @@
 // and the pointer over the picture with its cursor.
 #pragma once
 
+// The size the host opened the window with, set by the host at its start.
+extern int phys_screenx, phys_screeny;
+
 // GetScreenX, GetScreenY: the size the host opened the window with, kept
 // whatever size the player gives the window.
 int get_screenx();

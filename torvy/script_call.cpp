@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Vund/source/GlContextState.h"
-#include "core.h"
+#include "Vund/source/Os.h"
 #include "debug.h"
 #include "traceback.h"
 
@@ -14,7 +14,11 @@ extern "C" {
 }
 #include "script-language/lua_stop.h"
 
+lua_State* L = nullptr;
+
 namespace {
+
+void (*call_failure)(const char* first) = nullptr;
 
 // The callback of the innermost script call, for the failure path's note.
 ScriptCallback current_callback = {nullptr, nullptr};
@@ -102,12 +106,25 @@ int call_script(const char* function, bool wrapped, const ScriptValue* args, siz
   return status;
 }
 
+void set_script_call_failure(void (*failed)(const char* first)) { call_failure = failed; }
+
+void hold_quit_signals() {
+  Os::SetHeldQuitHandler(stop_scripts);
+  Os::HoldQuitSignals();
+}
+
+void script_call_failed(const char* first) {
+  hold_quit_signals();
+  CHECK(call_failure != nullptr);
+  call_failure(first);
+}
+
 void script_render() {
-  if (call_script("render", true, nullptr, 0) != 0) callback_failed();
+  if (call_script("render", true, nullptr, 0) != 0) script_call_failed();
 }
 
 void script_key(const std::string& name, const std::string& typed, const std::string& type) {
   const ScriptValue args[] = {ScriptValue::String(name), ScriptValue::String(typed),
                               ScriptValue::String(type)};
-  if (call_script("UI_Key", true, args, 3) != 0) callback_failed();
+  if (call_script("UI_Key", true, args, 3) != 0) script_call_failed();
 }

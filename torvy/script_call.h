@@ -1,9 +1,15 @@
-// Calling the game's scripts: every call from the engine into Lua goes
-// through call_script, on the host's state L.
+// Calling the game's scripts: the host's one Lua state L, every call from
+// the engine into it (call_script), and what a failed call starts.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+struct lua_State;
+
+// The Lua state of the game's scripts; null before the host opens it and
+// while a reload has closed it.
+extern lua_State* L;
 
 // A value the host hands to a script function: a string with all its bytes,
 // or a number.
@@ -42,6 +48,18 @@ void log_script_position();
 // catches it, so the call returns its error and the path goes on
 // (lua_stop.h). A C call that never returns is not stopped.
 void stop_scripts();
+
+// How a failed script call ends the game, handed over by the host at its
+// start, so that its check is the host's: `first`, when not null, is logged
+// before the error on top of L.
+void set_script_call_failure(void (*failed)(const char* first));
+// A script call failed, its error on top of L: the failure path starts
+// (hold_quit_signals), then the host's function ends the game.
+void script_call_failed(const char* first = nullptr);
+// The failure path's start in the host: quit signals no longer end the game
+// (its dump and reporter come first), and a later one stops its scripts (a
+// fuckshit() that never returns there).
+void hold_quit_signals();
 
 // Script callbacks made from engine objects, each through generic_wrap. A
 // Lua error takes the state token and ends in the failure path.

@@ -14,7 +14,7 @@
 #include "Vund/source/System.h"
 #include "Vund/source/VundWindow.h"
 #include "GlBind_common.h"
-#include "core.h"
+#include "ending.h"
 #include "debug.h"
 #include "game.h"
 #include "gl_handles.h"

@@ -11,6 +11,7 @@
 #include "system_fixture.h"
 #include "torvy/core.h"
 #include "torvy/hooks.h"
+#include "torvy/script_call.h"
 #include "torvy/script_interface.h"
 #include "torvy/script_random.h"
 
