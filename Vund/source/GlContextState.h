@@ -124,8 +124,8 @@ class GlContextState {
   // A script may leave a primitive open (an error between gl.Begin and
   // gl.End that a pcall caught), GL's or one begun in the list it compiles,
   // and a list compiling (the same between gl.NewList and gl.EndList, or its
-  // gl.EndList in a later callback). The owner's private code alone ends
-  // them, and the text state, and engine code reaches it through an
+  // gl.EndList in a later callback). Only the owner's private code ends
+  // them or closes the text state, and engine code reaches it through an
   // EngineGl (below) only: before the engine draws, uploads or reads GL for
   // itself, and when the outermost script call returns. A new drawing path
   // cannot begin a primitive, or end a script's, without one.
@@ -197,11 +197,13 @@ class GlContextState::EngineGl {
  public:
   enum Needs {
     // A script's primitive: GL reads nothing inside one, and an upload
-    // waits for its end. Alone for a path that keeps the text state (a
-    // print) or passes the gate later (a texture's name, a frame's draws).
+    // waits for its end. Alone where the text state stays on (a print, a
+    // script call's end, a screenshot's read) or passes the gate later
+    // (before a texture's name, around a frame's draws).
     kEndPrimitive = 1,
-    // The text state: alone for a path that sets GL state for a script,
-    // where a primitive of its own may be open (a gl call, a texture's name).
+    // The text state: alone where a script's own primitive stays open (a
+    // gl call made for it, a texture's name taken for it) and at a frame's
+    // end.
     kCloseText = 2,
     kBoth = kEndPrimitive | kCloseText,
   };
