@@ -1091,7 +1091,7 @@ const luaL_Reg glbind_common_functions[] = {
 namespace {
 
 int TextGateCall(lua_State* L) {
-  GlContextState::TextGate();
+  const GlContextState::EngineGl gate(GlContextState::EngineGl::kCloseText);
   return static_cast<const luaL_Reg*>(lua_touserdata(L, lua_upvalueindex(1)))->func(L);
 }
 

@@ -145,7 +145,7 @@ inline bool glbind_number_at(lua_State* L, int index, lua_Number* out) {
 [[noreturn]] int glbind_string_error(lua_State* L, const char* name);
 
 // luaL_openlib(L, "gl", functions, 0), each function first passing the text
-// gate (GlContextState::TextGate): a script's GL calls never see or draw with
+// gate (a GlContextState::EngineGl): a script's GL calls never see or draw with
 // the state a print leaves on. Leaves the gl table on the stack.
 void glbind_open(lua_State* L, const luaL_Reg* functions);
 // A row of a wrapper that only feeds the primitive a gl.Begin (or a list)

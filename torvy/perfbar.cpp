@@ -75,6 +75,7 @@ void drawPerformanceBar() {
 }
 
 void draw_performance_chunks(const std::vector<PerfChunk>& list, float from) {
+  const GlContextState::EngineGl gl;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, 1, 1, 0, -1, 1);
@@ -86,7 +87,7 @@ void draw_performance_chunks(const std::vector<PerfChunk>& list, float from) {
   // winding the window's face culling keeps.
   const float scale = 5.142857e-5f;
   int columns = 0;
-  GlContextState::BeginDrawing(GL_QUADS);
+  gl.Begin(GL_QUADS);
   for (const PerfChunk& c : list) {
     float x = 0.99f - 0.01f * float(c.depth);
     float y0 = scale * (c.start - from);
@@ -104,7 +105,7 @@ void draw_performance_chunks(const std::vector<PerfChunk>& list, float from) {
   glVertex2f(1, 0.86614287f);
   glVertex2f(left, 0.86614287f);
   glVertex2f(left, 0.85714287f);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void set_perfbar(bool enabled) { perfbar_enabled = enabled; }

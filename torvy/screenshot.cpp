@@ -223,7 +223,7 @@ bool screenshot_to(const std::string& path) {
          shown.area_width, shown.area_height, shown.os_width, shown.os_height, width, height);
   std::vector<unsigned char> pixels(size_t(width) * height * 4);
   // GL reads nothing inside a primitive a script left open.
-  GlContextState::EndScriptPrimitive();
+  const GlContextState::EngineGl gl(GlContextState::EngineGl::kEndPrimitive);
   if (const char* gone = read_presented(win, shown, pixels.data())) {
     LOGF("screenshot: %s; no picture\n", gone);
     return false;

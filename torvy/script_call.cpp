@@ -68,7 +68,8 @@ std::set<GLuint> told_lists;
 // Ends what a script left open of GL. A list still compiling is told of
 // with the moment: `who` then `what` ("render", " returned").
 void end_left_open(const char* who, const char* what) {
-  const GLuint list = GlContextState::EndScriptList();
+  const GlContextState::EngineGl gl(GlContextState::EngineGl::kEndPrimitive);
+  const GLuint list = gl.EndScriptList();
   if (list == 0 || !told_lists.insert(list).second) return;
   // The stage script runs as the global core.cpp loads it into.
   if (strcmp(who, "file_temp") == 0) who = "the stage script";

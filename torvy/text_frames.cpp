@@ -33,7 +33,7 @@ void update_script_frame_size(VundFrame& frame, int width, int height) {
 }
 
 void render_script_frame(const VundFrame& frame) {
-  GlContextState::EndScriptPrimitive();
+  const GlContextState::EngineGl gl(GlContextState::EngineGl::kEndPrimitive);
   frame.Render();
 }
 

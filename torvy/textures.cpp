@@ -55,7 +55,7 @@ WrappedTex* GetTex(const std::string& name) {
 }
 
 void SetNoTex() {
-  GlContextState::TextGate();
+  const GlContextState::EngineGl gate(GlContextState::EngineGl::kCloseText);
   glDisable(GL_TEXTURE_2D);
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();

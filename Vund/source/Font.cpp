@@ -327,7 +327,8 @@ void Font::RenderChar(const FontBitmap* bitmap, const Texture*, char c) const {
   int i = Code(c);
   float left, top, right, bottom;
   bitmap->GetTexCoords(c, &left, &top, &right, &bottom);
-  GlContextState::BeginDrawing(GL_QUADS);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_QUADS);
   glTexCoord2f(left, top);
   glVertex2i(bitmap->x1_[i], bitmap->y1_[i]);
   glTexCoord2f(right, top);
@@ -336,14 +337,15 @@ void Font::RenderChar(const FontBitmap* bitmap, const Texture*, char c) const {
   glVertex2i(bitmap->x2_[i] + 1, bitmap->y2_[i] + 1);
   glTexCoord2f(left, bottom);
   glVertex2i(bitmap->x1_[i], bitmap->y2_[i] + 1);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void Font::RenderText(const FontBitmap* bitmap, const Texture*,
                       const std::string& codes) const {
   // The per-character lists' quads, moved by the pen instead of the matrix:
   // integer offsets, so every vertex lands where the translations put it.
-  GlContextState::BeginDrawing(GL_QUADS);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_QUADS);
   int pen = 0;
   for (char c : codes) {
     int i = Code(c);
@@ -366,7 +368,7 @@ void Font::RenderText(const FontBitmap* bitmap, const Texture*,
   // the last quad draws nothing.
   glTexCoord2f(0, 0);
   glVertex2i(0, 0);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void Font::RenderTextByCharacter(const FontBitmap* bitmap, const Texture* texture,
@@ -467,7 +469,8 @@ std::string TextRenderer::Codes(const std::string& text) {
 void TextRenderer::Print(int x, int y, const std::string& text, const Color& color,
                          TextLine* line) const {
   if (text.empty()) return;
-  GlContextState::EndScriptPrimitive();
+  // The print reads GL; the text state it takes over below.
+  const GlContextState::EngineGl gl(GlContextState::EngineGl::kEndPrimitive);
   // Going on from the last print: its texturing and fog are still on, and
   // what it drew with them is no one else's state.
   const bool continuing = GlContextState::TakeTextState();

@@ -62,10 +62,11 @@ void ShadowFont::RenderChar(const FontBitmap* b, const Texture*, char c) const {
   int i = (unsigned char)c;
   float left, top, right, bottom;
   b->GetTexCoords(c, &left, &top, &right, &bottom);
-  GlContextState::BeginDrawing(GL_QUADS);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_QUADS);
   GlyphQuad(b, i, OffsetX(b), OffsetY(b), 1 - brightness_, left, top, right, bottom);
   GlyphQuad(b, i, 0, 0, 0, left, top, right, bottom);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void ShadowFont::RenderText(const FontBitmap* b, const Texture* texture,
@@ -77,7 +78,8 @@ void ShadowFont::RenderUnderline(const FontBitmap* b, int x, int y, int width) c
   float top = y + b->underline_offset_;
   float bottom = top + b->underline_height_;
   float dx = OffsetX(b), dy = OffsetY(b), z = 1 - brightness_;
-  GlContextState::BeginDrawing(GL_QUADS);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_QUADS);
   glVertex3f(x + dx, top + dy, z);
   glVertex3f(x + width + dx, top + dy, z);
   glVertex3f(x + width + dx, bottom + dy, z);
@@ -86,7 +88,7 @@ void ShadowFont::RenderUnderline(const FontBitmap* b, int x, int y, int width) c
   glVertex3f(x + width, top, 0);
   glVertex3f(x + width, bottom, 0);
   glVertex3f(x, bottom, 0);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 // ---- Gradient ----
@@ -165,7 +167,8 @@ void GradientFont::RenderChar(const FontBitmap* b, const Texture*, char c) const
   b->GetTexCoords(c, &left, &top, &right, &bottom);
   int height = b->y2_[i] - b->y1_[i] + 1;
   std::vector<std::pair<int, float>> points = Breakpoints(b, b->y1_[i], b->y2_[i]);
-  GlContextState::BeginDrawing(GL_QUAD_STRIP);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_QUAD_STRIP);
   for (size_t k = 0; k < points.size(); k++) {
     int row = points[k].first + (k > 0 ? 1 : 0);
     float v = top + (bottom - top) * (row - b->y1_[i]) / height;
@@ -175,7 +178,7 @@ void GradientFont::RenderChar(const FontBitmap* b, const Texture*, char c) const
     glTexCoord2f(right, v);
     glVertex3f(b->x2_[i] + 1, row, z);
   }
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void GradientFont::RenderText(const FontBitmap* b, const Texture* texture,
@@ -186,12 +189,13 @@ void GradientFont::RenderText(const FontBitmap* b, const Texture* texture,
 void GradientFont::RenderUnderline(const FontBitmap* b, int x, int y, int width) const {
   int top = b->underline_offset_, bottom = top + b->underline_height_ - 1;
   std::vector<std::pair<int, float>> points = Breakpoints(b, top, bottom);
-  GlContextState::BeginDrawing(GL_QUAD_STRIP);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_QUAD_STRIP);
   for (size_t k = 0; k < points.size(); k++) {
     float row = y + points[k].first + (k > 0 ? 1 : 0);
     float z = 1 - points[k].second;
     glVertex3f(x, row, z);
     glVertex3f(x + width, row, z);
   }
-  GlContextState::EndDrawing();
+  gl.End();
 }

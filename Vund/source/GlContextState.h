@@ -5,8 +5,9 @@
 // cannot be asked, the text state a print leaves on, and a primitive a
 // script left open or a list it left compiling. Code that calls GL for
 // someone else (a script binding) reports through it what it begins and
-// ends; the framework's lists and textures ask it, and the engine's own
-// primitives begin and end through it.
+// ends; the framework's lists and textures ask it; and the engine's own GL
+// work begins with its guard, EngineGl, the one way to end what a script
+// left open or to close the text state.
 // GL is asked only where the answer is not known: a query costs a round
 // trip, and between glBegin and glEnd GL answers nothing but records an
 // error. Apart from OpenGl.cpp: it needs no Os layer.
@@ -15,6 +16,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <type_traits>
 
 class GlContextState {
  public:
@@ -105,12 +107,9 @@ class GlContextState {
   // run of prints changes no GL state between its draws: software GL stores
   // its whole fragment state anew for a draw after any change, which cost
   // more than a short line's glyphs. Whatever else draws or sets GL state
-  // passes the gate first (BeginDrawing, a texture's GetGlId and the
-  // binding's wrappers pass it for their callers), outside glBegin/glEnd; the
-  // state is then as a print always left it.
-  static void TextGate() {
-    if (text_on_) CloseText();
-  }
+  // passes the gate first (an EngineGl: the framework's drawing, a texture's
+  // GetGlId and the binding's wrappers make one for their callers), outside
+  // glBegin/glEnd; the state is then as a print always left it.
   static bool IsTextStateOn() { return text_on_; }
   // For the print: whether the last print's state is still on; the print
   // owns it from here.
@@ -122,31 +121,15 @@ class GlContextState {
   static void LeaveTextStateOn() { text_on_ = true; }
 
   // ---- What a script leaves open ----
-  // This is the one code that ends a script's primitive: GL's, or one begun
-  // in the list the script compiles. A script may leave one open (an error
-  // between gl.Begin and gl.End that a pcall caught); the engine ends it
-  // before it draws or reads GL for itself (EndScriptPrimitive, then
-  // BeginDrawing for each of its primitives) and when the outermost script
-  // call returns. What waited for the primitive's end runs then; a script's
-  // own gl.End after that gets GL's answer to an End outside a primitive.
-  static void EndScriptPrimitive() {
-    if (may_be_in_primitive_ || primitive_in_list_) EndOpenPrimitive();
-  }
-  // The one code that ends a list a script left compiling (an error between
-  // gl.NewList and gl.EndList that a pcall caught, or its gl.EndList in a
-  // later callback), its open primitive first: GL would record everything
-  // after it, the engine's drawing too, and draw none of it. The engine calls
-  // it where it ends a script's primitive at the latest. Returns the list's
-  // name, 0 when no list of a script's compiles.
-  static GLuint EndScriptList();
-  // glBegin and glEnd of the engine's own drawing, which ends its primitive
-  // itself: nothing of a script's is open across it.
-  static void BeginDrawing(GLenum mode) {
-    EndScriptPrimitive();
-    TextGate();
-    glBegin(mode);
-  }
-  static void EndDrawing() { glEnd(); }
+  // A script may leave a primitive open (an error between gl.Begin and
+  // gl.End that a pcall caught), GL's or one begun in the list it compiles,
+  // and a list compiling (the same between gl.NewList and gl.EndList, or its
+  // gl.EndList in a later callback). Only the owner's private code ends
+  // them or closes the text state, and engine code reaches it through an
+  // EngineGl (below) only: before the engine draws, uploads or reads GL for
+  // itself, and when the outermost script call returns. A new drawing path
+  // cannot begin a primitive, or end a script's, without one.
+  class EngineGl;
 
   // ---- Errors ----
   // gl.GetError: GL's errors as the script made them. Those pending when a
@@ -164,6 +147,21 @@ class GlContextState {
   static void ContextEnding();
 
  private:
+  // The gate: the state a print left on goes.
+  static void TextGate() {
+    if (text_on_) CloseText();
+  }
+  // The one code that ends a script's primitive. What waited for its end
+  // runs then; a script's own gl.End after that gets GL's answer to an End
+  // outside a primitive.
+  static void EndScriptPrimitive() {
+    if (may_be_in_primitive_ || primitive_in_list_) EndOpenPrimitive();
+  }
+  // The one code that ends a list a script left compiling, its open
+  // primitive first: GL would record everything after it, the engine's
+  // drawing too, and draw none of it. Returns the list's name, 0 when no
+  // list of a script's compiles.
+  static GLuint EndScriptList();
   static void CloseText();
   static void EndOpenPrimitive();
   // Whether GL is in a primitive now; asks it only while one may be open.
@@ -187,6 +185,54 @@ class GlContextState {
   static bool own_query_in_primitive_;  // GL may hold an error a query of ours made
   static bool text_on_;
 };
+
+// The engine's own GL work in the context scripts share: its drawing,
+// uploads and reads, and the gl binding's calls made for a script. Each such
+// path makes one before it sets, draws or reads anything, and begins its
+// primitives on it. Made, it ends what `needs` names. It restores nothing
+// when it goes (nothing runs then, so a Lua error may jump past one): what
+// it ended stays ended, as GL itself keeps it, and the next print opens the
+// text state again. Its cost is the flags' tests.
+class GlContextState::EngineGl {
+ public:
+  enum Needs {
+    // A script's primitive: GL reads nothing inside one, and an upload
+    // waits for its end. Alone where the text state stays on (a print, a
+    // script call's end, a screenshot's read) or passes the gate later
+    // (before a texture's name, around a frame's draws).
+    kEndPrimitive = 1,
+    // The text state: alone where a script's own primitive stays open (a
+    // gl call made for it, a texture's name taken for it) and at a frame's
+    // end.
+    kCloseText = 2,
+    kBoth = kEndPrimitive | kCloseText,
+  };
+  explicit EngineGl(Needs needs = kBoth) {
+    if (needs & kEndPrimitive) EndScriptPrimitive();
+    if (needs & kCloseText) TextGate();
+  }
+  EngineGl(const EngineGl&) = delete;
+  EngineGl& operator=(const EngineGl&) = delete;
+
+  // glBegin and glEnd of the engine's own primitive, which it ends itself.
+  // Begin ends again what a print or a script call left since the guard was
+  // made (a frame's drawing prints between its shapes).
+  void Begin(GLenum mode) const {
+    EndScriptPrimitive();
+    TextGate();
+    glBegin(mode);
+  }
+  void End() const { glEnd(); }
+
+  // Where the outermost script call returns and after Lua's close, and
+  // nowhere else: inside a script's call the engine's drawing goes into the
+  // list the script compiles. Ends that list, its open primitive first, and
+  // leaves no text state in it, as the script's own gl.EndList would. Returns
+  // the list's name, 0 when no list of a script's compiles.
+  GLuint EndScriptList() const { return GlContextState::EndScriptList(); }
+};
+static_assert(std::is_trivially_destructible<GlContextState::EngineGl>::value,
+              "an EngineGl restores nothing: a Lua error may jump past one");
 
 // GL's default pixel settings for one direction while it lives, and what was
 // set before back afterwards (no client-attribute push: a script's stack may

@@ -282,40 +282,44 @@ void FreeTypeLibrary::ShutDown() {
 // ---- 2D drawing ----
 
 void GlUtils2d::DrawLine(int x1, int y1, int x2, int y2) {
-  GlContextState::BeginDrawing(GL_LINES);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_LINES);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
-  GlContextState::EndDrawing();
+  gl.End();
   // Lines leave out their last pixel; the points light both ends.
-  GlContextState::BeginDrawing(GL_POINTS);
+  gl.Begin(GL_POINTS);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void GlUtils2d::DrawRectangle(int x1, int y1, int x2, int y2) {
-  GlContextState::BeginDrawing(GL_LINE_LOOP);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_LINE_LOOP);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y1 + 0.5f);
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
   glVertex2f(x1 + 0.5f, y2 + 0.5f);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void GlUtils2d::FillRectangle(int x1, int y1, int x2, int y2) {
+  const GlContextState::EngineGl gl;
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  GlContextState::BeginDrawing(GL_QUADS);
+  gl.Begin(GL_QUADS);
   glVertex2i(left, top);
   glVertex2i(right + 1, top);
   glVertex2i(right + 1, bottom + 1);
   glVertex2i(left, bottom + 1);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float tv1, float tu2,
                               float tv2, bool clamp, const Texture* texture, const Color& color) {
-  GlContextState::EndScriptPrimitive();  // the texture's upload may wait for its end
+  // The texture's upload may wait for the primitive's end; its name passes the text gate.
+  const GlContextState::EngineGl gl(GlContextState::EngineGl::kEndPrimitive);
   const GLuint name = Texture::GetGlId(texture);
   glColor4fv(&color.r);
   glEnable(GL_TEXTURE_2D);
@@ -326,7 +330,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
   }
   int left = std::min(x1, x2), right = std::max(x1, x2);
   int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  GlContextState::BeginDrawing(GL_QUADS);
+  gl.Begin(GL_QUADS);
   glTexCoord2f(tu1, tv1);
   glVertex2i(left, top);
   glTexCoord2f(tu2, tv1);
@@ -335,7 +339,7 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
   glVertex2i(right + 1, bottom + 1);
   glTexCoord2f(tu1, tv2);
   glVertex2i(left, bottom + 1);
-  GlContextState::EndDrawing();
+  gl.End();
   if (clamp) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -345,7 +349,8 @@ void GlUtils2d::RenderTexture(int x1, int y1, int x2, int y2, float tu1, float t
 
 void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x, float up_y,
                                      bool mirror, const Texture* texture, const Color& color) {
-  GlContextState::EndScriptPrimitive();  // the texture's upload may wait for its end
+  // The texture's upload may wait for the primitive's end; its name passes the text gate.
+  const GlContextState::EngineGl gl(GlContextState::EngineGl::kEndPrimitive);
   const GLuint name = Texture::GetGlId(texture);
   (void)y1;
   (void)y2;  // the square's side comes from the width alone
@@ -363,7 +368,7 @@ void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x,
   glBindTexture(GL_TEXTURE_2D, name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  GlContextState::BeginDrawing(GL_QUADS);
+  gl.Begin(GL_QUADS);
   glTexCoord2f(left_u, 0);
   glVertex2f(cx + ux - rx, cy + uy - ry);
   glTexCoord2f(right_u, 0);
@@ -372,7 +377,7 @@ void GlUtils2d::RenderRotatedTexture(int x1, int y1, int x2, int y2, float up_x,
   glVertex2f(cx - ux + rx, cy - uy + ry);
   glTexCoord2f(left_u, tv);
   glVertex2f(cx - ux - rx, cy - uy - ry);
-  GlContextState::EndDrawing();
+  gl.End();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glDisable(GL_TEXTURE_2D);

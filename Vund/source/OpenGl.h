@@ -70,7 +70,7 @@ class Texture {
       if (texture->gl_id_ == 0 && GlContextState::WorkWaits(texture)) return 0;
     }
     ASSERT(texture->gl_id_);
-    GlContextState::TextGate();
+    const GlContextState::EngineGl gate(GlContextState::EngineGl::kCloseText);
     if (GlContextState::OtherList() != 0) GlContextState::PinTexture(texture->gl_id_);
     return texture->gl_id_;
   }

@@ -26,11 +26,12 @@ float SmallerSide() {
 }
 
 void FillTriangle(int ax, int ay, int bx, int by, int cx, int cy) {
-  GlContextState::BeginDrawing(GL_TRIANGLES);
+  const GlContextState::EngineGl gl;
+  gl.Begin(GL_TRIANGLES);
   glVertex2i(ax, ay);
   glVertex2i(bx, by);
   glVertex2i(cx, cy);
-  GlContextState::EndDrawing();
+  gl.End();
 }
 
 // The raised look of a button face: highlight inside the border, lowlight
@@ -248,13 +249,14 @@ void DefaultWindowView::OnResize(int, int, bool, int* title_left, int* title_top
 
 void DefaultWindowView::Render(int x1, int y1, int x2, int y2, const PaddedFrame* title,
                                const PaddedFrame* inner) const {
+  const GlContextState::EngineGl gl;
   int t = y1;
   if (title != nullptr) {
     int h = title->GetHeight();
     t = y1 + h;
     const Color& a = title_bar_color_;
     const Color& b = frame_color_;
-    GlContextState::BeginDrawing(GL_QUADS);
+    gl.Begin(GL_QUADS);
     SetColor(a);
     glVertex2i(x1 + 1, y1 + 1);
     glVertex2i(x2, y1 + 1);
@@ -266,7 +268,7 @@ void DefaultWindowView::Render(int x1, int y1, int x2, int y2, const PaddedFrame
     SetColor(a);
     glVertex2i(x2, t + 1);
     glVertex2i(x1, t + 1);
-    GlContextState::EndDrawing();
+    gl.End();
   }
   SetColor(frame_color_);
   GlUtils2d::DrawRectangle(x1, y1, x2, y2);

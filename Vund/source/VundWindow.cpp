@@ -180,7 +180,8 @@ void VundWindow::Draw() {
   if (frame_step_ != kLaidOut || is_minimized_) return;
   VundWindowGl::BeginFrame(width_, height_, settings_.stencil_bits > 0);
   root_frame_->Render();
-  GlContextState::TextGate();  // a frame ends in the state every frame starts in
+  // A frame ends in the state every frame starts in.
+  const GlContextState::EngineGl frame_end(GlContextState::EngineGl::kCloseText);
   if (frame_hook_ != nullptr) frame_hook_(this, kFrameBeforeSwap);
   frame_step_ = kDrawn;
 }

@@ -91,7 +91,8 @@ TEST_F(TextTest, FogStateIsRestored) {
   EXPECT_EQ(mode, GL_EXP);
   glDisable(GL_FOG);
   r->Print(5, 5, "fog", Color::White);
-  GlContextState::TextGate();  // as whatever draws next does
+  // As whatever draws next does.
+  const GlContextState::EngineGl next(GlContextState::EngineGl::kCloseText);
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   // The fog of the print itself leaves z = 0 untouched: full colour.
@@ -108,7 +109,7 @@ TEST_F(TextTest, FogStateIsRestored) {
 TEST_F(TextTest, WhatDrawsAfterARunOfPrintsDrawsWithoutTheirState) {
   TextRenderer* r = Renderer(16, 0);
   r->Print(5, 5, "ab", Color::White);
-  GlContextState::TextGate();
+  const GlContextState::EngineGl next(GlContextState::EngineGl::kCloseText);
   const std::vector<unsigned char> alone = Read();
   Clear();
   r->Print(5, 60, "zz", Color::White);
