@@ -52,10 +52,14 @@ class Os {
   // From the failure path, which must run to its end: from here on, quit
   // signals are dropped, but for one that comes after another (a person's
   // second Ctrl-C), which calls the handler set here (null: none) to hurry
-  // the path along, and one after that (0.1 s or more), which ends the
+  // the path along, and one after that (1 s or more), which ends the
   // program at once by its signal. Both safe in a signal handler.
   static void HoldQuitSignals();
   static void SetHeldQuitHandler(void (*hurry)());
+  // The signals that ask to quit as above; none on the tests' scripted Os.
+  // The run command's and the display wrapper's traps pass on the same ones
+  // (a test holds them to this list).
+  static std::vector<int> QuitSignals();
   // The raw events since the last call, sorted by time, always closed by a
   // marker (key None, press 0, no motion, locks off) at the current event time.
   static std::vector<KeyEvent> GetInputEvents(OsWindowData* window);

@@ -307,6 +307,10 @@ void Os::SetQuitHandler(void (*handler)()) {
   HearQuitSignals(handler != nullptr);
 }
 
+std::vector<int> Os::QuitSignals() {
+  return std::vector<int>(kQuitSignals, kQuitSignals + kNumQuitSignals);
+}
+
 void Os::HoldQuitSignals() {
   gQuitsHeld = 1;
   if (gQuitSignal != 0) alarm(0);

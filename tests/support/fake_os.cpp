@@ -74,6 +74,7 @@ void Os::SetQuitHandler(void (*handler)()) { gState.quit_handler = handler; }
 
 void Os::HoldQuitSignals() {}
 void Os::SetHeldQuitHandler(void (*)()) {}
+std::vector<int> Os::QuitSignals() { return {}; }
 
 std::vector<Os::KeyEvent> Os::GetInputEvents(OsWindowData*) {
   std::vector<KeyEvent> events;
