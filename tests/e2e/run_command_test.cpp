@@ -11,7 +11,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -520,9 +519,7 @@ TEST_F(RunCommand, AKillOfTheCommandsGroupLeavesNoDisplay) {
     child.SignalGroup(SIGKILL);
     EXPECT_TRUE(child.EndsWithin(10000));
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (StateOf(servers[0]).runs && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil(10000, [&] { return !StateOf(servers[0]).runs; }, 20);
   EXPECT_FALSE(StateOf(servers[0]).runs) << "Xvfb, process " << servers[0];
   if (StateOf(servers[0]).runs) kill(servers[0], SIGTERM);
 }

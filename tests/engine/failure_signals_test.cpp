@@ -7,17 +7,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "child_process.h"
+#include "deadline.h"
 #include "game_run.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class EngineSignals : public ::testing::Test {
  protected:
@@ -40,24 +37,13 @@ class EngineSignals : public ::testing::Test {
 
   // Whether the game wrote `file` in its folder within 30 s.
   bool Awaits(const std::string& file) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < deadline) {
-      if (access((dir_ + "/" + file).c_str(), F_OK) == 0) return true;
-      if (child_->EndsWithin(0)) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    const std::string path = dir_ + "/" + file;
+    WaitUntil(30000, [&] { return access(path.c_str(), F_OK) == 0 || child_->EndsWithin(0); });
+    return access(path.c_str(), F_OK) == 0;
   }
 
   // Whether the engine ended within `ms`.
-  bool EndsWithin(int ms) {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!child_->EndsWithin(0)) {
-      if (Clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
+  bool EndsWithin(int ms) { return child_->EndsWithin(ms); }
 
   // What the engine logged; notes the dump it wrote.
   std::string Log() {
