@@ -18,15 +18,19 @@ deadline=$(($(now_cs) + 3000))
 until [ -f "$dir/started" ] || [ "$(now_cs)" -ge "$deadline" ]; do sleep 0.05; done
 [ -f "$dir/started" ] || { echo "the command never started"; exit 1; }
 read -r child display < "$dir/started"
+# The server's socket: Xvfb with -nolisten writes no lock file, and takes the
+# socket away as it ends.
+socket=/tmp/.X11-unix/X$display
+[ -S "$socket" ] || { echo "no socket for display :$display"; exit 1; }
 kill -TERM "$wrapper_pid"
 wait "$wrapper_pid"
 deadline=$(($(now_cs) + 1000))
 while :; do
-  kill -0 "$child" 2>/dev/null || [ -e "/tmp/.X$display-lock" ] || exit 0
+  kill -0 "$child" 2>/dev/null || [ -e "$socket" ] || exit 0
   [ "$(now_cs)" -lt "$deadline" ] || break
   sleep 0.05
 done
 kill -0 "$child" 2>/dev/null && echo "the command outlived the wrapper"
-[ -e "/tmp/.X$display-lock" ] && echo "Xvfb outlived the wrapper"
+[ -e "$socket" ] && echo "Xvfb outlived the wrapper"
 kill "$child" 2>/dev/null
 exit 1
